@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds an optimised game and starts it on the bundled content.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+exec ./build/release/tools/smoke/korvelo_smoke "$@"

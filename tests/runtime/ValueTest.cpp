@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/Value.hpp"
+
+using rt::Value;
+
+TEST(NumberText, ShortestRoundTripWithoutPointWhenWhole) {
+    struct Case {
+        double in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {0, "0"},           {-0.0, "0"},          {5, "5"},
+        {-2.5, "-2.5"},     {0.1, "0.1"},         {0.1 + 0.2, "0.30000000000000004"},
+        {1e6, "1000000"},   {123456789012, "123456789012"},
+        {1e21, "1e+21"},    {1.5e21, "1.5e+21"},  {1e20, "100000000000000000000"},
+        {1e-6, "0.000001"}, {1e-7, "1e-7"},       {2.5e-8, "2.5e-8"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::numberToText(c.in), c.out) << c.out;
+}
+
+TEST(ValueJson, KeepsKeyOrderAndKinds) {
+    Value v = rt::parseJson(R"({"zeta":1,"alpha":[true,null,"x",2.5],"mid":{"b":1,"a":2}})");
+    ASSERT_TRUE(v.isObject());
+    const auto& e = v.asObject()->entries();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].first, "zeta");
+    EXPECT_EQ(e[1].first, "alpha");
+    EXPECT_EQ(e[2].first, "mid");
+    EXPECT_TRUE(v["alpha"].at(0).asBool());
+    EXPECT_TRUE(v["alpha"].at(1).isNull());
+    EXPECT_TRUE(v["alpha"].at(9).isMissing());
+    EXPECT_TRUE(v["nothing"].isMissing());
+    EXPECT_EQ(v["mid"].asObject()->entries()[0].first, "b");
+    EXPECT_EQ(rt::toJson(v), R"({"zeta":1,"alpha":[true,null,"x",2.5],"mid":{"b":1,"a":2}})");
+    EXPECT_TRUE(rt::parseJson(rt::toJson(v)).deepEquals(v));
+}
+
+TEST(ValueJson, BadTextThrowsOrFallsBack) {
+    EXPECT_THROW(rt::parseJson("{nope"), std::runtime_error);
+    EXPECT_EQ(rt::parseJsonOr("[1,", Value("old")).asText(), "old");
+}
+
+TEST(ValueSharing, ListsAndObjectsAreShared) {
+    Value a = Value::object({{"n", 1}});
+    Value b = a;
+    b.asObject()->set("n", 2);
+    EXPECT_EQ(a["n"].asNumber(), 2);
+    EXPECT_TRUE(a.same(b));
+    Value c = Value::object({{"n", 2}});
+    EXPECT_FALSE(a.same(c));
+    EXPECT_TRUE(a.deepEquals(c));
+    a.asObject()->set("n", 3);  // existing key keeps its place
+    a.asObject()->set("m", 4);
+    EXPECT_EQ(a.asObject()->entries()[0].first, "n");
+}
+
+TEST(ValueCall, FunctionsAndNonFunctions) {
+    Value f = Value::function([](const std::vector<Value>& args) { return Value(args.size()); });
+    EXPECT_EQ(f.call({1, 2, 3}).asNumber(), 3);
+    EXPECT_TRUE(Value(5).call().isMissing());
+}
