@@ -1,0 +1,89 @@
+#include "runtime/display/PixelMap.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt {
+
+PixelMap::PixelMap(int w, int h, std::uint32_t argb) : w_(std::max(0, w)), h_(std::max(0, h)) {
+    px_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4);
+    if (argb) fillRect(0, 0, w_, h_, argb);
+}
+
+namespace {
+std::optional<PixelMap> fromSurface(SDL_Surface* s) {
+    if (!s) return std::nullopt;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!conv) return std::nullopt;
+    PixelMap pm(conv->w, conv->h);
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y)
+        std::memcpy(pm.bytes().data() + static_cast<std::size_t>(y) * conv->w * 4,
+                    static_cast<const std::uint8_t*>(conv->pixels) + static_cast<std::ptrdiff_t>(y) * conv->pitch,
+                    static_cast<std::size_t>(conv->w) * 4);
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
+    return pm;
+}
+}  // namespace
+
+std::optional<PixelMap> PixelMap::load(const std::string& path) { return fromSurface(IMG_Load(path.c_str())); }
+
+std::optional<PixelMap> PixelMap::decode(const std::uint8_t* bytes, std::size_t size) {
+    if (!bytes || size == 0 || size > 0x7fffffff) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    return fromSurface(IMG_Load_RW(rw, 1));
+}
+
+bool PixelMap::savePng(const std::string& path) const {
+    if (empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px_.data()), w_, h_, 32, w_ * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+std::uint32_t PixelMap::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+    const std::uint8_t* p = px_.data() + (static_cast<std::size_t>(y) * w_ + x) * 4;
+    return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+}
+
+void PixelMap::setPixel32(int x, int y, std::uint32_t argb) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    std::uint8_t* p = px_.data() + (static_cast<std::size_t>(y) * w_ + x) * 4;
+    p[0] = (argb >> 16) & 0xff;
+    p[1] = (argb >> 8) & 0xff;
+    p[2] = argb & 0xff;
+    p[3] = (argb >> 24) & 0xff;
+}
+
+void PixelMap::copyPixels(const PixelMap& src, int sx, int sy, int sw, int sh, int dx, int dy) {
+    // Clip against the source, then the destination.
+    if (sx < 0) { dx -= sx; sw += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; sh += sy; sy = 0; }
+    if (dx < 0) { sx -= dx; sw += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; sh += dy; dy = 0; }
+    sw = std::min({sw, src.w_ - sx, w_ - dx});
+    sh = std::min({sh, src.h_ - sy, h_ - dy});
+    if (sw <= 0 || sh <= 0) return;
+    for (int y = 0; y < sh; ++y)
+        std::memcpy(px_.data() + (static_cast<std::size_t>(dy + y) * w_ + dx) * 4,
+                    src.px_.data() + (static_cast<std::size_t>(sy + y) * src.w_ + sx) * 4,
+                    static_cast<std::size_t>(sw) * 4);
+}
+
+void PixelMap::fillRect(int x, int y, int w, int h, std::uint32_t argb) {
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(w_, x + w), y1 = std::min(h_, y + h);
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) setPixel32(xx, yy, argb);
+}
+
+}  // namespace rt

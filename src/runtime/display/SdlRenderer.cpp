@@ -1,0 +1,247 @@
+#include "runtime/display/SdlRenderer.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/display/Texture.hpp"
+
+namespace rt {
+
+struct SdlRenderer::Handle {
+    SDL_Texture* tex = nullptr;
+    SDL_Texture* grey = nullptr;
+    void destroy() {
+        if (tex) SDL_DestroyTexture(tex);
+        if (grey) SDL_DestroyTexture(grey);
+        tex = grey = nullptr;
+    }
+    ~Handle() { destroy(); }
+};
+
+namespace {
+
+SDL_BlendMode toSdl(BlendMode b) {
+    switch (b) {
+        case BlendMode::Add: return SDL_BLENDMODE_ADD;
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+Uint8 to8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Texture* upload(SDL_Renderer* r, const PixelMap& pm) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pm.width(), pm.height());
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pm.bytes().data(), pm.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+PixelMap greyCopy(const PixelMap& pm) {
+    PixelMap g = pm;
+    auto& b = g.bytes();
+    for (std::size_t i = 0; i + 3 < b.size(); i += 4) {
+        // Rec. 601 luma.
+        auto l = static_cast<std::uint8_t>((b[i] * 299 + b[i + 1] * 587 + b[i + 2] * 114) / 1000);
+        b[i] = b[i + 1] = b[i + 2] = l;
+    }
+    return g;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsync) {
+    auto r = std::unique_ptr<SdlRenderer>(new SdlRenderer());
+    r->window_ = window;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) return nullptr;
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
+    auto r = std::unique_ptr<SdlRenderer>(new SdlRenderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!r->surface_) return nullptr;
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) return nullptr;
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures die with the renderer: clear every live handle first so no
+    // source keeps a dangling SDL texture.
+    for (auto& [id, weak] : handles_)
+        if (auto h = weak.lock()) h->destroy();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderer::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::beginFrame(std::uint32_t argb) {
+    calls_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, (argb >> 24) & 0xff);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    if (window_) SDL_RenderPresent(renderer_);
+    else SDL_RenderFlush(renderer_);
+}
+
+std::shared_ptr<SdlRenderer::Handle> SdlRenderer::handleFor(const TextureSource& source) {
+    auto* src = const_cast<TextureSource&>(source).gpu.get();
+    if (src) return std::static_pointer_cast<Handle>(const_cast<TextureSource&>(source).gpu);
+    auto h = std::make_shared<Handle>();
+    const_cast<TextureSource&>(source).gpu = h;
+    handles_[source.id()] = h;
+    return h;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const TextureSource& source, bool grey) {
+    if (source.disposed()) return nullptr;
+    auto h = handleFor(source);
+    SDL_Texture*& slot = grey ? h->grey : h->tex;
+    if (!slot) {
+        auto pm = source.pixelsForUpload();
+        if (!pm || pm->empty()) return nullptr;
+        slot = grey ? upload(renderer_, greyCopy(*pm)) : upload(renderer_, *pm);
+        const_cast<TextureSource&>(source).uploaded();
+    }
+    return slot;
+}
+
+void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, bool rotatedSource,
+                            const Rectangle& dst, const Matrix& m, Tint tint, BlendMode blend, bool grey) {
+    SDL_Texture* t = textureFor(texture, grey);
+    if (!t) return;
+    ++calls_;
+    SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+    SDL_SetTextureAlphaMod(t, to8(tint.a));
+    SDL_SetTextureBlendMode(t, toSdl(blend));
+    if (!rotatedSource && m.isAxisAligned()) {
+        SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
+                   static_cast<int>(src.height)};
+        SDL_FRect d{static_cast<float>(m.tx + dst.x * m.a), static_cast<float>(m.ty + dst.y * m.d),
+                    static_cast<float>(dst.width * m.a), static_cast<float>(dst.height * m.d)};
+        SDL_RenderCopyF(renderer_, t, &s, &d);
+        return;
+    }
+    float tw = static_cast<float>(texture.pixelWidth()), th = static_cast<float>(texture.pixelHeight());
+    float u0 = static_cast<float>(src.x) / tw, v0 = static_cast<float>(src.y) / th;
+    float u1 = static_cast<float>(src.right()) / tw, v1 = static_cast<float>(src.bottom()) / th;
+    // Corners of dst: top-left, top-right, bottom-right, bottom-left.
+    Point p[4] = {m.apply(dst.x, dst.y), m.apply(dst.right(), dst.y), m.apply(dst.right(), dst.bottom()),
+                  m.apply(dst.x, dst.bottom())};
+    float uv[4][2];
+    if (rotatedSource) {
+        // The picture is stored turned counter-clockwise: its top-left is the
+        // region's bottom-left.
+        float r[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        std::copy(&r[0][0], &r[0][0] + 8, &uv[0][0]);
+    } else {
+        float r[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        std::copy(&r[0][0], &r[0][0] + 8, &uv[0][0]);
+    }
+    SDL_Color c{255, 255, 255, 255};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = SDL_Vertex{{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, c, {uv[i][0], uv[i][1]}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+void SdlRenderer::drawTriangles(const TextureSource* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount, BlendMode blend, bool grey) {
+    SDL_Texture* t = texture ? textureFor(*texture, grey) : nullptr;
+    if (texture && !t) return;
+    ++calls_;
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, toSdl(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+    }
+    thread_local std::vector<SDL_Vertex> buf;
+    buf.resize(static_cast<std::size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const auto& s = vertices[i];
+        buf[static_cast<std::size_t>(i)] =
+            SDL_Vertex{{s.x, s.y}, {to8(s.color.r), to8(s.color.g), to8(s.color.b), to8(s.color.a)}, {s.u, s.v}};
+    }
+    SDL_RenderGeometry(renderer_, t, buf.data(), vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::fillRect(const Rectangle& dst, const Matrix& m, Tint color, BlendMode blend) {
+    ++calls_;
+    if (m.isAxisAligned()) {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+        SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
+        SDL_FRect d{static_cast<float>(m.tx + dst.x * m.a), static_cast<float>(m.ty + dst.y * m.d),
+                    static_cast<float>(dst.width * m.a), static_cast<float>(dst.height * m.d)};
+        SDL_RenderFillRectF(renderer_, &d);
+        return;
+    }
+    Point p[4] = {m.apply(dst.x, dst.y), m.apply(dst.right(), dst.y), m.apply(dst.right(), dst.bottom()),
+                  m.apply(dst.x, dst.bottom())};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{static_cast<float>(p[i].x), static_cast<float>(p[i].y), 0, 0, color};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    --calls_;  // counted by drawTriangles
+    drawTriangles(nullptr, v, 4, idx, 6, blend, false);
+}
+
+void SdlRenderer::setClip(const std::optional<Rectangle>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+    int x1 = static_cast<int>(std::ceil(clip->right())), y1 = static_cast<int>(std::ceil(clip->bottom()));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+std::optional<PixelMap> SdlRenderer::readPixels() {
+    SDL_RenderFlush(renderer_);
+    PixelMap pm(width(), height());
+    if (pm.empty()) return std::nullopt;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pm.bytes().data(), pm.width() * 4) != 0)
+        return std::nullopt;
+    return pm;
+}
+
+void SdlRenderer::forget(const TextureSource& texture) {
+    auto it = handles_.find(texture.id());
+    if (it == handles_.end()) return;
+    if (auto h = it->second.lock()) h->destroy();
+    handles_.erase(it);
+    const_cast<TextureSource&>(texture).gpu.reset();
+}
+
+void SdlRenderer::restoreTextures() {
+    for (auto& [id, weak] : handles_)
+        if (auto h = weak.lock()) h->destroy();
+}
+
+}  // namespace rt

@@ -1,0 +1,56 @@
+#pragma once
+// IRenderer on SDL_Renderer: on a window (accelerated when available,
+// software otherwise) or on an offscreen surface without any window.
+
+#include <map>
+#include <memory>
+
+#include "runtime/display/Renderer.hpp"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace rt {
+
+class SdlRenderer final : public IRenderer {
+public:
+    /// Renders into `window` (not owned). Null when no renderer could be made.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, bool vsync = true);
+    /// Renders into an offscreen w×h surface with the software renderer.
+    static std::unique_ptr<SdlRenderer> offscreen(int w, int h);
+    ~SdlRenderer() override;
+
+    [[nodiscard]] int width() const override;
+    [[nodiscard]] int height() const override;
+    void beginFrame(std::uint32_t clearArgb) override;
+    void endFrame() override;
+    void drawImage(const TextureSource& texture, const Rectangle& src, bool rotatedSource, const Rectangle& dst,
+                   const Matrix& m, Tint tint, BlendMode blend, bool grey) override;
+    void drawTriangles(const TextureSource* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend, bool grey) override;
+    void fillRect(const Rectangle& dst, const Matrix& m, Tint color, BlendMode blend) override;
+    void setClip(const std::optional<Rectangle>& clip) override;
+    std::optional<PixelMap> readPixels() override;
+    void forget(const TextureSource& texture) override;
+    void restoreTextures() override;
+    [[nodiscard]] int drawCalls() const override { return calls_; }
+
+    [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
+    /// The SDL texture for a source, uploading it if needed (null if it has no pixels).
+    SDL_Texture* textureFor(const TextureSource& source, bool grey);
+
+private:
+    SdlRenderer() = default;
+    struct Handle;
+    std::shared_ptr<Handle> handleFor(const TextureSource& source);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int calls_ = 0;
+    std::map<std::uint64_t, std::weak_ptr<Handle>> handles_;
+};
+
+}  // namespace rt

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "runtime/display/SdlRenderer.hpp"
+#include "runtime/display/Shapes.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/display/Texture.hpp"
+
+using namespace rt;
+
+namespace {
+
+// A 4×2 atlas picture: left half red, right half blue; a 2×2 green block
+// stored rotated at (4, 0) in a second column.
+std::shared_ptr<Texture> testAtlasTexture() {
+    PixelMap pm(8, 4, 0);
+    pm.fillRect(0, 0, 2, 2, 0xFFFF0000);
+    pm.fillRect(2, 0, 2, 2, 0xFF0000FF);
+    pm.fillRect(4, 0, 2, 4, 0xFF00FF00);
+    return Texture::fromSource(TextureSource::fromPixels(std::move(pm), 1, true));
+}
+
+const char* kAtlasXml = R"(<TextureAtlas imagePath="test.png" cache="true">
+  <SubTexture name="red" x="0" y="0" width="2" height="2"/>
+  <SubTexture name="blue" x="2" y="0" width="2" height="2" frameX="-1" frameY="-1" frameWidth="4" frameHeight="4"/>
+  <SubTexture name="green_rot" x="4" y="0" width="2" height="4" rotated="true"/>
+</TextureAtlas>)";
+
+bool near(std::uint32_t argb, std::uint32_t want, int tol = 8) {
+    for (int s = 0; s < 32; s += 8) {
+        int a = (argb >> s) & 0xff, b = (want >> s) & 0xff;
+        if (std::abs(a - b) > tol) return false;
+    }
+    return true;
+}
+
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        renderer = SdlRenderer::offscreen(64, 64);
+        ASSERT_TRUE(renderer);
+        stage = Stage::create(64, 64);
+    }
+    PixelMap frame() {
+        stage->render(*renderer, 0xFF000000);
+        auto pm = renderer->readPixels();
+        EXPECT_TRUE(pm);
+        return pm ? *pm : PixelMap();
+    }
+    std::unique_ptr<SdlRenderer> renderer;
+    std::shared_ptr<Stage> stage;
+};
+
+}  // namespace
+
+TEST(Atlas, ParsesRegionsFramesAndRotation) {
+    TextureAtlas atlas(testAtlasTexture(), kAtlasXml);
+    EXPECT_EQ(atlas.imagePath(), "test.png");
+    EXPECT_TRUE(atlas.cache());
+    auto blue = atlas.getTexture("blue");
+    ASSERT_TRUE(blue);
+    EXPECT_DOUBLE_EQ(blue->width(), 4);  // the frame's size
+    EXPECT_DOUBLE_EQ(blue->contentRect().x, 1);
+    auto rot = atlas.getTexture("green_rot");
+    ASSERT_TRUE(rot);
+    EXPECT_DOUBLE_EQ(rot->width(), 4);  // stored 2 wide, shown 4 wide
+    EXPECT_DOUBLE_EQ(rot->height(), 2);
+    EXPECT_EQ(atlas.getNames("g"), std::vector<std::string>{"green_rot"});
+    EXPECT_EQ(atlas.getTexture("missing"), nullptr);
+    // Trimmed pixels are transparent; content keeps its alpha.
+    EXPECT_EQ(blue->alphaAt(0.5, 0.5), 0);
+    EXPECT_EQ(blue->alphaAt(1.5, 1.5), 255);
+    EXPECT_EQ(rot->alphaAt(3.5, 1.5), 255);
+    // Disposing a sub-texture never frees the atlas picture.
+    blue->dispose();
+    EXPECT_FALSE(atlas.texture()->source()->disposed());
+    EXPECT_THROW(TextureAtlas(testAtlasTexture(), "<nope"), std::runtime_error);
+}
+
+TEST_F(Offscreen, ImagesRotatedSubTexturesClipAndOverlayPixels) {
+    TextureAtlas atlas(testAtlasTexture(), kAtlasXml);
+    auto red = make<Image>(atlas.getTexture("red"));
+    red->setScale(8);  // 16×16 at (0, 0)
+    stage->scene()->addChild(red);
+
+    auto rot = make<Image>(atlas.getTexture("green_rot"));
+    rot->setScale(4);  // 16×8 at (20, 0)
+    rot->setX(20);
+    stage->scene()->addChild(rot);
+
+    auto clipped = make<DisplayObjectContainer>();
+    clipped->setClipRect(Rectangle{0, 0, 8, 8});
+    clipped->setPosition(0, 40);
+    auto big = make<Quad>(20, 20, 0xFFFFFF);
+    clipped->addChild(big);
+    stage->scene()->addChild(clipped);
+
+    auto over = make<Quad>(10, 10, 0xFFFF00);
+    over->setPosition(40, 40);
+    stage->overlay()->addChild(over);
+    auto under = make<Quad>(10, 10, 0x00FFFF);
+    under->setPosition(40, 40);
+    stage->scene()->addChild(under);  // drawn first, covered by the overlay
+
+    PixelMap pm = frame();
+    EXPECT_TRUE(near(pm.getPixel32(8, 8), 0xFFFF0000));
+    EXPECT_TRUE(near(pm.getPixel32(28, 4), 0xFF00FF00));
+    EXPECT_TRUE(near(pm.getPixel32(4, 44), 0xFFFFFFFF));
+    EXPECT_TRUE(near(pm.getPixel32(12, 44), 0xFF000000));  // clipped away
+    EXPECT_TRUE(near(pm.getPixel32(4, 52), 0xFF000000));
+    EXPECT_TRUE(near(pm.getPixel32(45, 45), 0xFFFFFF00));
+}
+
+TEST_F(Offscreen, AlphaBrightnessSaturationAndMasks) {
+    auto q = make<Quad>(16, 16, 0xFF0000);
+    q->setAlpha(0.5);
+    stage->scene()->addChild(q);
+    auto grey = make<Quad>(16, 16, 0xFF0000);
+    grey->setX(20);
+    grey->colorFilter().saturation = 0;
+    stage->scene()->addChild(grey);
+    auto dark = make<Quad>(16, 16, 0xFFFFFF);
+    dark->setX(40);
+    dark->colorFilter().brightness = 0.5;
+    stage->scene()->addChild(dark);
+
+    auto masked = make<Quad>(16, 16, 0x00FF00);
+    masked->setY(40);
+    auto maskShape = make<Quad>(8, 16, 0);
+    maskShape->setY(40);
+    stage->scene()->addChild(maskShape);
+    masked->setMask(maskShape);
+    stage->scene()->addChild(masked);
+
+    PixelMap pm = frame();
+    EXPECT_TRUE(near(pm.getPixel32(8, 8), 0xFF800000, 10));
+    std::uint32_t g = pm.getPixel32(28, 8);
+    EXPECT_TRUE(near(g, 0xFF4C4C4C, 10)) << std::hex << g;
+    EXPECT_TRUE(near(pm.getPixel32(48, 8), 0xFF808080, 10));
+    EXPECT_TRUE(near(pm.getPixel32(4, 48), 0xFF00FF00));
+    EXPECT_TRUE(near(pm.getPixel32(12, 48), 0xFF000000));  // outside the mask, and the mask is not drawn
+}
+
+TEST_F(Offscreen, TexturesComeBackAfterTheRendererLosesThem) {
+    auto tex = Texture::fromSource(TextureSource::fromPixels(PixelMap(4, 4, 0xFF00FF00)));
+    auto img = make<Image>(tex);
+    img->setScale(4);
+    stage->scene()->addChild(img);
+    EXPECT_TRUE(near(frame().getPixel32(8, 8), 0xFF00FF00));
+    renderer->restoreTextures();
+    EXPECT_TRUE(near(frame().getPixel32(8, 8), 0xFF00FF00));
+}
+
+TEST(Recording, QuadBatchIsOneDrawCallAndRefusesOtherSources) {
+    RecordingRenderer rec(200, 200);
+    auto stage = Stage::create(200, 200);
+    auto tex = testAtlasTexture();
+    TextureAtlas atlas(tex, kAtlasXml);
+    auto batch = make<QuadBatch>();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(batch->addTexture(atlas.getTexture("red"), Matrix::translation(i * 2, 0)));
+    auto other = Texture::fromSource(TextureSource::fromPixels(PixelMap(2, 2, 0xFFFFFFFF)));
+    EXPECT_FALSE(batch->addTexture(other, {}));
+    stage->scene()->addChild(batch);
+    stage->render(rec);
+    auto draws = rec.draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].kind, "triangles");
+    EXPECT_EQ(draws[0].vertexCount, 200);
+    EXPECT_DOUBLE_EQ(draws[0].bounds.width, 100);
+}
