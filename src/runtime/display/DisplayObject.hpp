@@ -193,10 +193,11 @@ public:
     [[nodiscard]] Point localToGlobal(Point p) const;
     [[nodiscard]] Point globalToLocal(Point p) const;
     /// Width/height of the bounds in the parent's space; writing rescales.
-    [[nodiscard]] double width() const;
-    [[nodiscard]] double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    /// Subclasses may replace both (fixed sizes, drawn sizes).
+    [[nodiscard]] virtual double width() const;
+    [[nodiscard]] virtual double height() const;
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     // --- drawing and lifetime ---------------------------------------------------
     /// Draws this object (and its children) if visible.
