@@ -1,0 +1,150 @@
+// The SDL_mixer back end against a real (under CTest: the dummy) audio
+// device. These tests take real time, a few hundred milliseconds each.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/FrameLoop.hpp"
+#include "runtime/Time.hpp"
+#include "runtime/audio/MixerAudio.hpp"
+
+using namespace rt;
+
+namespace {
+
+// A 16-bit stereo WAV of `ms` milliseconds of a quiet tone.
+std::filesystem::path writeWav(const std::string& name, int ms, int rate = 44100) {
+    auto path = std::filesystem::temp_directory_path() / name;
+    std::uint32_t frames = static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(ms) / 1000;
+    std::uint32_t dataBytes = frames * 4;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 4);
+    u16(4);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        auto v = static_cast<std::int16_t>((i / 50) % 2 ? 800 : -800);
+        u16(static_cast<std::uint16_t>(v));
+        u16(static_cast<std::uint16_t>(v));
+    }
+    return path;
+}
+
+struct MixerAudioTest : ::testing::Test {
+    void SetUp() override {
+        try {
+            mixer = std::make_shared<MixerAudio>();
+        } catch (const std::exception& e) {
+            FAIL() << "the audio device did not open: " << e.what();
+        }
+        installed = std::make_unique<ScopedAudio>(mixer);
+    }
+    void TearDown() override {
+        installed.reset();
+        mixer.reset();
+    }
+    // Runs frames until `done` or `ms` of wall time passed.
+    template <class F>
+    static void runFramesUntil(F done, double ms) {
+        double until = now() + ms;
+        while (!done() && now() < until) {
+            FrameLoop::instance().step();
+            SDL_Delay(2);
+        }
+    }
+
+    std::shared_ptr<MixerAudio> mixer;
+    std::unique_ptr<ScopedAudio> installed;
+};
+
+}  // namespace
+
+TEST_F(MixerAudioTest, TheEndNoticeArrivesOnTheMainThroughTheFrameLoop) {
+    auto path = writeWav("korvelo-mixer-end.wav", 120);
+    auto s = loadSound(path.string());
+    EXPECT_NEAR(s->lengthMs(), 120, 1);
+
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::thread::id> notices;
+    auto ch = s->play(0, 0.5, "fx");
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { notices.push_back(std::this_thread::get_id()); });
+
+    runFramesUntil([&] { return !notices.empty(); }, 3000);
+    ASSERT_EQ(notices.size(), 1u) << "no end notice within 3 s";
+    EXPECT_EQ(notices[0], mainThread);
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_DOUBLE_EQ(ch->position(), s->lengthMs());
+
+    // Nothing more arrives afterwards.
+    runFramesUntil([] { return false; }, 100);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(MixerAudioTest, StoppedAndCutPlaybacksRaiseNoNotice) {
+    auto path = writeWav("korvelo-mixer-stop.wav", 150);
+    auto s = loadSound(path.string());
+    int ends = 0;
+    auto count = [&](Event&) { ++ends; };
+
+    auto stopped = s->play(0, 1, "voices");
+    stopped->addEventListener(SoundChannel::SOUND_COMPLETE, count);
+    auto cut = s->play(0, 1, "musics");
+    cut->addEventListener(SoundChannel::SOUND_COMPLETE, count);
+    FrameLoop::instance().step();
+    stopped->stop();
+    auto replacing = s->play(0, 1, "musics");  // cuts `cut`
+    EXPECT_FALSE(cut->isPlaying());
+
+    int replacingEnds = 0;
+    replacing->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ++replacingEnds; });
+    runFramesUntil([&] { return replacingEnds > 0; }, 3000);
+    EXPECT_EQ(replacingEnds, 1);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(MixerAudioTest, APausedPlaybackHoldsItsPositionAndEndsLater) {
+    auto path = writeWav("korvelo-mixer-pause.wav", 200);
+    auto s = loadSound(path.string());
+    bool ended = false;
+    auto ch = s->play(100, 1, "fx");
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ended = true; });
+    ch->pause();
+    double held = ch->position();
+    runFramesUntil([] { return false; }, 300);  // longer than what was left
+    EXPECT_FALSE(ended);
+    EXPECT_DOUBLE_EQ(ch->position(), held);
+    ch->resume();
+    runFramesUntil([&] { return ended; }, 3000);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(MixerAudioTest, MasterVolumeAndUndecodableFiles) {
+    mixer->setMasterVolume(0);
+    EXPECT_DOUBLE_EQ(mixer->masterVolume(), 0);
+    mixer->setMasterVolume(1);
+    EXPECT_DOUBLE_EQ(mixer->masterVolume(), 1);
+
+    auto bogus = std::filesystem::temp_directory_path() / "korvelo-not-a-sound.ogg";
+    std::ofstream(bogus) << "not a sound";
+    EXPECT_THROW(loadSound(bogus.string()), std::runtime_error);
+    EXPECT_THROW(loadSound("/no/such/file.ogg"), std::runtime_error);
+    EXPECT_NE(MixerAudio::decoders().find("OGG"), std::string::npos) << MixerAudio::decoders();
+}
