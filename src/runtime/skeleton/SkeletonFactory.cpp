@@ -10,7 +10,7 @@ SkeletonFactory& SkeletonFactory::shared() {
 }
 
 bool SkeletonFactory::addPack(const std::string& name, std::string_view skeletonJson, std::string_view atlasJson,
-                              double textureScale) {
+                              double textureScale, std::shared_ptr<Texture> texture) {
     if (hasPack(name)) return false;
     auto skeleton = std::make_shared<SkeletonData>(SkeletonData::parse(skeletonJson));
     auto atlas = std::make_shared<AtlasData>(AtlasData::parse(atlasJson));
@@ -21,7 +21,7 @@ bool SkeletonFactory::addPack(const std::string& name, std::string_view skeleton
                 if (!d.isArmature() && !atlas->region(d.region))
                     throw PackError("pack \"" + name + "\": armature \"" + a.name + "\" slot \"" + s.name +
                                     "\" shows region \"" + d.region + "\", which the atlas lacks");
-    packs_.push_back({name, std::move(skeleton), std::move(atlas)});
+    packs_.push_back({name, std::move(skeleton), std::move(atlas), std::move(texture)});
     return true;
 }
 
@@ -36,6 +36,16 @@ std::shared_ptr<Armature> SkeletonFactory::buildArmature(std::string_view armatu
     for (const auto& p : packs_) {
         if (!packName.empty() && p.name != packName) continue;
         if (p.skeleton->armature(armatureName)) return Armature::build(p.skeleton, p.atlas, armatureName);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ArmatureDisplay> SkeletonFactory::buildArmatureDisplay(std::string_view armatureName,
+                                                                       std::string_view packName) const {
+    for (const auto& p : packs_) {
+        if (!packName.empty() && p.name != packName) continue;
+        if (p.skeleton->armature(armatureName))
+            return make<ArmatureDisplay>(Armature::build(p.skeleton, p.atlas, armatureName), p.texture);
     }
     return nullptr;
 }

@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/display/Texture.hpp"
 #include "runtime/skeleton/Armature.hpp"
+#include "runtime/skeleton/ArmatureDisplay.hpp"
 #include "runtime/skeleton/SkeletonData.hpp"
 
 namespace rt {
@@ -26,6 +28,7 @@ struct SkeletonPack {
     std::string name;
     std::shared_ptr<const SkeletonData> skeleton;
     std::shared_ptr<const AtlasData> atlas;
+    std::shared_ptr<Texture> texture;  // the pack's picture, when drawn
 };
 
 class SkeletonFactory {
@@ -33,12 +36,13 @@ public:
     /// The factory the game's figures share.
     static SkeletonFactory& shared();
 
-    /// Registers a pack. `textureScale` above 0 replaces the atlas's own.
+    /// Registers a pack. `textureScale` above 0 replaces the atlas's own;
+    /// `texture` is the picture the atlas describes, made at that scale.
     /// Answers false, reading nothing, when the name is registered already;
     /// throws PackError (registering nothing) when the pack is broken,
     /// including a region that an image display names but the atlas lacks.
     bool addPack(const std::string& name, std::string_view skeletonJson, std::string_view atlasJson,
-                 double textureScale = 0);
+                 double textureScale = 0, std::shared_ptr<Texture> texture = nullptr);
     [[nodiscard]] bool hasPack(std::string_view name) const { return pack(name) != nullptr; }
     [[nodiscard]] const SkeletonPack* pack(std::string_view name) const;
 
@@ -46,6 +50,9 @@ public:
     /// holding it when `packName` is empty. Null when there is none.
     [[nodiscard]] std::shared_ptr<Armature> buildArmature(std::string_view armatureName,
                                                           std::string_view packName = {}) const;
+    /// The same, wrapped in a display object drawing from the pack's picture.
+    [[nodiscard]] std::shared_ptr<ArmatureDisplay> buildArmatureDisplay(std::string_view armatureName,
+                                                                        std::string_view packName = {}) const;
 
     /// Forgets every pack (tests).
     void clear() { packs_.clear(); }
