@@ -1,0 +1,239 @@
+// Filling content tables from XML against pugixml's own parse of the same
+// bytes, and query by example on a 1,000-row table with an allocation count.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "data/db/emulator/XmlEmulator.hpp"
+#include "data/db/engine/Record.hpp"
+#include "data/db/tables/ContentTable.hpp"
+#include "data/db/tables/DataBase.hpp"
+
+// Counts heap allocations, so the query benchmark can report them per call.
+// (GCC cannot see that every replaced operator pairs malloc with free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace korvelo::db;
+using rt::Value;
+
+double halved(double v) { return v / 2; }
+Value json(Value v) { return v.isText() ? rt::parseJson(v.asText()) : v; }
+
+// Record shapes like the content's: stock rows, geometry rows, rows with JSON
+// and caption rows.
+struct StockRow : RecordOf<StockRow> {
+    double garmentId = 0;
+    std::string garmentName, garmentType, color, tone;
+    double price = 0;
+    static const RecordType& type() {
+        static const RecordType t = RecordType::of<StockRow>(
+            "StockRow", {field("garmentId", &StockRow::garmentId), field("garmentName", &StockRow::garmentName),
+                         field("garmentType", &StockRow::garmentType), field("color", &StockRow::color),
+                         field("tone", &StockRow::tone), field("price", &StockRow::price)});
+        return t;
+    }
+};
+struct SpotRow : RecordOf<SpotRow> {
+    double placeHolderId = 0, containerId = 0, x = 0, y = 0, growthLength = 0, zIndex = 0;
+    std::string placeHolderName, placeHolderType, growth;
+    bool liveUpdate = false;
+    std::int32_t numOfInstance = 0;
+    static const RecordType& type() {
+        static const RecordType t = RecordType::of<SpotRow>(
+            "SpotRow",
+            {field("placeHolderId", &SpotRow::placeHolderId), field("containerId", &SpotRow::containerId),
+             field("placeHolderName", &SpotRow::placeHolderName), field("placeHolderType", &SpotRow::placeHolderType),
+             field("liveUpdate", &SpotRow::liveUpdate), field("numOfInstance", &SpotRow::numOfInstance),
+             field("x", &SpotRow::x, halved), field("y", &SpotRow::y, halved), field("growth", &SpotRow::growth),
+             field("growthLength", &SpotRow::growthLength, halved), field("zIndex", &SpotRow::zIndex)});
+        return t;
+    }
+};
+struct OptionRow : RecordOf<OptionRow> {
+    double optionId = 0, stepId = 0, nextStepId = 0;
+    std::string text, instantWarning;
+    bool hasCriteria = false;
+    Value effects = Value::object();
+    static const RecordType& type() {
+        static const RecordType t = RecordType::of<OptionRow>(
+            "OptionRow", {field("optionId", &OptionRow::optionId), field("stepId", &OptionRow::stepId),
+                          field("text", &OptionRow::text), field("hasCriteria", &OptionRow::hasCriteria),
+                          field("nextStepId", &OptionRow::nextStepId),
+                          field("instantWarning", &OptionRow::instantWarning),
+                          field("effects", &OptionRow::effects, json)});
+        return t;
+    }
+};
+struct CaptionRow : RecordOf<CaptionRow> {
+    std::string name, caption;
+    static const RecordType& type() {
+        static const RecordType t = RecordType::of<CaptionRow>(
+            "CaptionRow", {field("name", &CaptionRow::name), field("caption", &CaptionRow::caption)});
+        return t;
+    }
+};
+
+using StockTable = ContentTable<StockRow, TableName("StockTable")>;
+using SpotTable = ContentTable<SpotRow, TableName("SpotTable")>;
+using OptionTable = ContentTable<OptionRow, TableName("OptionTable")>;
+using CaptionTable = ContentTable<CaptionRow, TableName("CaptionTable")>;
+
+const char* kTypes[] = {"pants", "tshirt", "shirt", "sweatshirt"};
+
+std::string makeFile(int file, int rows) {
+    std::string x = "<?xml version=\"1.0\"?>\n";
+    switch (file % 4) {
+        case 0:
+            x += "<StockTable version=\"3\">\n";
+            for (int i = 0; i < rows; ++i)
+                x += "  <StockRow garmentId=\"" + std::to_string(file * 1000 + i) + "\" garmentName=\"Garment " +
+                     std::to_string(i) + "\" garmentType=\"" + kTypes[i % 4] + "\" color=\"" + std::to_string(i % 9) +
+                     "\" tone=\"" + std::to_string(i % 3) + "\" price=\"" + std::to_string(10 + i % 80) + ".95\"/>\n";
+            return x + "</StockTable>\n";
+        case 1:
+            x += "<SpotTable version=\"4\">\n";
+            for (int i = 0; i < rows; ++i)
+                x += "  <SpotRow placeHolderId=\"" + std::to_string(i) + "\" containerId=\"" + std::to_string(i / 6) +
+                     "\" placeHolderName=\"shelf_" + std::to_string(i) + "\" placeHolderType=\"Shelf\" minGarment=\"1\" "
+                     "maxGarment=\"6\" liveUpdate=\"0\" numOfInstance=\"4\" x=\"" + std::to_string(i * 3 % 900) +
+                     "\" y=\"" + std::to_string(i * 7 % 600) + "\" growth=\"horizontal\" growthLength=\"120\" zIndex=\"" +
+                     std::to_string(i % 5) + "\"/>\n";
+            return x + "</SpotTable>\n";
+        case 2:
+            x += "<OptionTable>\n";
+            for (int i = 0; i < rows; ++i)
+                x += "  <OptionRow optionId=\"" + std::to_string(i) + "\" stepId=\"" + std::to_string(i / 3) +
+                     "\" text=\"Hemen yardımcı olayım, bedeninizi söyler misiniz?\" parameters=\"\" hasCriteria=\"FALSE\" "
+                     "nextStepId=\"" + std::to_string(i / 3 + 1) + "\" instantWarning=\"\" "
+                     "effects=\"{&quot;satisfaction&quot;:5,&quot;score&quot;:10}\"/>\n";
+            return x + "</OptionTable>\n";
+        default:
+            x += "<CaptionTable version=\"1\">\n";
+            for (int i = 0; i < rows; ++i)
+                x += "  <CaptionRow name=\"Caption_" + std::to_string(file) + "_" + std::to_string(i) +
+                     "\" caption=\"Mağazada düzen çok önemli\"/>\n";
+            return x + "</CaptionTable>\n";
+    }
+}
+
+// Twenty files, 6,000 rows in all.
+const std::vector<std::string>& files() {
+    static const std::vector<std::string> f = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 20; ++i) out.push_back(makeFile(i, 300));
+        return out;
+    }();
+    return f;
+}
+
+void registerBenchTypes() {
+    DataBase::reset();
+    DataBase::registerTableClasses(
+        {StockTable::tableType(), SpotTable::tableType(), OptionTable::tableType(), CaptionTable::tableType()});
+    DataBase::registerDataClasses({&StockRow::type(), &SpotRow::type(), &OptionRow::type(), &CaptionRow::type()});
+}
+
+std::size_t totalBytes() {
+    std::size_t n = 0;
+    for (const auto& f : files()) n += f.size();
+    return n;
+}
+
+void BM_PugixmlParseOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const auto& f : files()) {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_buffer(f.data(), f.size()));
+        }
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
+}
+BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndFillTables(benchmark::State& state) {
+    registerBenchTypes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"}) DataBase::table(n)->empty();
+        state.ResumeTiming();
+        std::vector<pugi::xml_document> docs(files().size());
+        std::vector<pugi::xml_node> roots;
+        for (std::size_t i = 0; i < files().size(); ++i) {
+            docs[i].load_buffer(files()[i].data(), files()[i].size());
+            roots.push_back(docs[i].document_element());
+        }
+        DataBase::initTables(roots);
+    }
+    state.counters["rows"] = static_cast<double>(DataBase::table("StockTable")->size() +
+                                                 DataBase::table("SpotTable")->size() +
+                                                 DataBase::table("OptionTable")->size() +
+                                                 DataBase::table("CaptionTable")->size());
+    state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
+}
+BENCHMARK(BM_ParseAndFillTables)->Unit(benchmark::kMillisecond);
+
+// The reader alone: the documents are parsed once, outside the timing.
+void BM_FillFromParsedDocuments(benchmark::State& state) {
+    registerBenchTypes();
+    std::vector<pugi::xml_document> docs(files().size());
+    std::vector<pugi::xml_node> roots;
+    for (std::size_t i = 0; i < files().size(); ++i) {
+        docs[i].load_buffer(files()[i].data(), files()[i].size());
+        roots.push_back(docs[i].document_element());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"}) DataBase::table(n)->empty();
+        state.ResumeTiming();
+        DataBase::initTables(roots);
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
+}
+BENCHMARK(BM_FillFromParsedDocuments)->Unit(benchmark::kMillisecond);
+
+void BM_FindByOn1000Rows(benchmark::State& state) {
+    registerBenchTypes();
+    auto table = DataBase::table("CaptionTable");
+    table->empty();
+    for (int i = 0; i < 1000; ++i) {
+        auto r = std::make_shared<CaptionRow>();
+        r->name = "Caption_Long_Name_" + std::to_string(i);
+        r->caption = "caption";
+        table->push(r);
+    }
+    // The last row, so every row is visited; a text and a number criterion.
+    const Value byName = Value::object({{"name", "Caption_Long_Name_999"}});
+    const Value byMiss = Value::object({{"name", 42}});
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load();
+        benchmark::DoNotOptimize(table->findBy(byName));
+        benchmark::DoNotOptimize(table->findBy(byMiss));
+        allocations += gAllocations.load() - before;
+    }
+    state.counters["allocs/call"] = static_cast<double>(allocations) / (2.0 * static_cast<double>(state.iterations()));
+    state.counters["rows/s"] = benchmark::Counter(2000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FindByOn1000Rows)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

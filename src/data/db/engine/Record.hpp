@@ -1,0 +1,293 @@
+#pragma once
+// Record types and their field lists.
+//
+// Every row of a data file and every element of a layout file is a record: a
+// class derived from DataRecord whose record type (a RecordType) knows how to
+// make a blank record with its defaults and lists its fields, own and
+// inherited. Each field has a type, a read of its current value, a write
+// through its setter (which may reshape the value or fail) and a raw write
+// that stores the value as given. The reader, the table queries and the deep
+// copy all go through these lists, so a record class only declares its
+// members and its field table:
+//
+//     const RecordType& PlaceHolderData::type() {
+//         static const RecordType t = RecordType::of<PlaceHolderData>("PlaceHolderData", {
+//             field("placeHolderId", &PlaceHolderData::placeHolderId),
+//             field("x", &PlaceHolderData::x, halved),
+//             computed<PlaceHolderData>("shapes", FieldType::List, &PlaceHolderData::shapes),
+//         });
+//         return t;
+//     }
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "data/db/engine/Errors.hpp"
+#include "data/db/engine/TypedList.hpp"
+#include "data/db/engine/Values.hpp"
+#include "runtime/Value.hpp"
+
+namespace korvelo::db {
+
+enum class FieldType : std::uint8_t { Real, Int, Text, Bool, Any, Record, List };
+
+class DataRecord;
+
+struct FieldInfo {
+    std::string name;
+    FieldType type = FieldType::Any;
+    /// For a record field the record type it holds; for a list the item type.
+    std::string elementType;
+    /// Current value; empty for a write-only field.
+    std::function<Value(const DataRecord&)> read;
+    /// Write through the setter, converting to the field's type; may throw.
+    /// Empty for a read-only (computed) field.
+    std::function<void(DataRecord&, const Value&)> write;
+    /// Store a value of the field's type as it is, bypassing the setter.
+    std::function<void(DataRecord&, const Value&)> rawWrite;
+    /// Write a text through the setter (the reader's path: no Value built).
+    std::function<void(DataRecord&, std::string_view)> writeText;
+    /// Loose equality of the current value with `v`; allocation-free for
+    /// the single-value field types.
+    std::function<bool(const DataRecord&, const Value&)> looseMatch;
+    /// A field can be left out of deep copies; no record type does so.
+    bool serialised = true;
+
+    [[nodiscard]] bool readable() const { return static_cast<bool>(read); }
+    [[nodiscard]] bool writable() const { return static_cast<bool>(write); }
+};
+
+class RecordType {
+public:
+    using Factory = std::shared_ptr<DataRecord> (*)();
+
+    RecordType(std::string name, const RecordType* base, Factory factory, std::vector<FieldInfo> own);
+    RecordType(const RecordType&) = delete;
+    RecordType& operator=(const RecordType&) = delete;
+
+    /// The record type of class R, derived from R's base record type when R
+    /// has one (R::Base), with R's own fields after the inherited ones.
+    template <class R>
+    static RecordType of(std::string name, std::vector<FieldInfo> own);
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const RecordType* base() const { return base_; }
+    /// A new blank record with its defaults.
+    [[nodiscard]] std::shared_ptr<DataRecord> create() const { return factory_(); }
+    /// Inherited fields first (in the base's order), then own ones; an own
+    /// field named like an inherited one takes its place.
+    [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
+    [[nodiscard]] const FieldInfo* field(std::string_view name) const;
+    /// The same lookup, trying position `hint` first and leaving it on the
+    /// field after the one found: attributes mostly come in field order, so a
+    /// reader walking them finds each field at the first try.
+    [[nodiscard]] const FieldInfo* field(std::string_view name, std::size_t& hint) const;
+    /// This type or one of its bases is named `typeName`.
+    [[nodiscard]] bool isA(std::string_view typeName) const;
+    [[nodiscard]] bool isA(const RecordType& t) const { return isA(t.name()); }
+
+private:
+    std::string name_;
+    const RecordType* base_;
+    Factory factory_;
+    std::vector<FieldInfo> fields_;
+    std::map<std::string, std::size_t, std::less<>> byName_;
+};
+
+/// Base of every record class.
+class DataRecord : public rt::Record {
+public:
+    [[nodiscard]] virtual const RecordType& recordType() const = 0;
+    [[nodiscard]] std::string_view typeName() const override { return recordType().name(); }
+
+    /// The field's current value; missing when the type has no readable
+    /// field of that name.
+    [[nodiscard]] Value get(std::string_view name) const;
+    /// Writes through the field's setter. Throws TypeError when the type has
+    /// no writable field of that name or the setter refuses the value.
+    void set(std::string_view name, const Value& v);
+};
+
+/// Marker base: records derive from RecordOf<Self> or RecordOf<Self, Base>.
+struct NoBaseRecord {};
+
+template <class Self, class BaseRecord = DataRecord>
+class RecordOf : public BaseRecord {
+public:
+    using Base = std::conditional_t<std::is_same_v<BaseRecord, DataRecord>, NoBaseRecord, BaseRecord>;
+    [[nodiscard]] const RecordType& recordType() const override { return Self::type(); }
+};
+
+// ---- field builders ---------------------------------------------------------
+
+namespace detail {
+
+template <class M>
+struct IsRecordPtr : std::false_type {};
+template <class X>
+struct IsRecordPtr<std::shared_ptr<X>> : std::bool_constant<std::is_base_of_v<DataRecord, X>> {
+    using Element = X;
+};
+
+template <class M>
+constexpr FieldType fieldTypeOf() {
+    if constexpr (std::is_same_v<M, double>) return FieldType::Real;
+    else if constexpr (std::is_same_v<M, std::int32_t>) return FieldType::Int;
+    else if constexpr (std::is_same_v<M, std::string>) return FieldType::Text;
+    else if constexpr (std::is_same_v<M, bool>) return FieldType::Bool;
+    else if constexpr (std::is_same_v<M, Value>) return FieldType::Any;
+    else if constexpr (std::is_same_v<M, std::shared_ptr<rt::List>>) return FieldType::List;
+    else {
+        static_assert(IsRecordPtr<M>::value, "unsupported field member type");
+        return FieldType::Record;
+    }
+}
+
+[[noreturn]] void refuse(const Value& v, std::string_view field, std::string_view expected);
+/// The Boolean words of the data files: "true", "TRUE", "Y", or a text that
+/// reads as the number 1.
+bool booleanWord(std::string_view text);
+bool recordIsA(const Value& v, std::string_view typeName);
+
+template <class M>
+Value toValue(const M& m) {
+    if constexpr (std::is_same_v<M, std::int32_t>) return Value(static_cast<double>(m));
+    else if constexpr (IsRecordPtr<M>::value) {
+        if (!m) return Value();
+        return Value(std::static_pointer_cast<rt::Record>(m));
+    } else if constexpr (std::is_same_v<M, std::shared_ptr<rt::List>>) {
+        if (!m) return Value();
+        return Value(m);
+    } else return Value(m);
+}
+
+/// Converts a value to the member type, or refuses it with a TypeError.
+template <class M>
+M fromValue(const Value& v, const FieldInfo& f) {
+    if constexpr (std::is_same_v<M, double>) {
+        if (v.isList() || v.isObject() || v.isRecord() || v.isFunction() || v.isBytes()) refuse(v, f.name, "a number");
+        return toNumber(v);
+    } else if constexpr (std::is_same_v<M, std::int32_t>) {
+        if (v.isList() || v.isObject() || v.isRecord() || v.isFunction() || v.isBytes()) refuse(v, f.name, "an integer");
+        return toInt32(toNumber(v));
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        if (v.isText()) return v.asText();
+        if (v.isNumber() || v.isBool()) return textOf(v);
+        if (v.isNullish()) return std::string();
+        refuse(v, f.name, "a text");
+    } else if constexpr (std::is_same_v<M, bool>) {
+        if (v.isBool()) return v.asBool();
+        if (v.isText()) return booleanWord(v.asText());
+        if (v.isNumber() || v.isNullish()) return truthy(v);
+        refuse(v, f.name, "a Boolean");
+    } else if constexpr (std::is_same_v<M, Value>) {
+        return v;
+    } else if constexpr (std::is_same_v<M, std::shared_ptr<rt::List>>) {
+        if (!v.isList()) refuse(v, f.name, "a list");
+        auto out = typedList(f.elementType);
+        for (const auto& item : v.asList()->items) pushChecked(*out, item);
+        return out;
+    } else {
+        using X = typename IsRecordPtr<M>::Element;
+        if (v.isNullish()) return nullptr;
+        if (!recordIsA(v, f.elementType)) refuse(v, f.name, f.elementType);
+        return std::dynamic_pointer_cast<X>(v.asRecord());
+    }
+}
+
+template <class M>
+M fromText(std::string_view text, const FieldInfo& f) {
+    if constexpr (std::is_same_v<M, double>) return readNumber(text);
+    else if constexpr (std::is_same_v<M, std::int32_t>) return toInt32(readNumber(text));
+    else if constexpr (std::is_same_v<M, std::string>) return std::string(text);
+    else if constexpr (std::is_same_v<M, bool>) return booleanWord(text);
+    else if constexpr (std::is_same_v<M, Value>) return Value(text);
+    else refuse(Value(text), f.name, f.elementType.empty() ? "a list" : f.elementType);
+}
+
+template <class M>
+bool looseMatch(const M& m, const Value& c) {
+    if constexpr (std::is_same_v<M, double>) return looseEqualsNumber(m, c);
+    else if constexpr (std::is_same_v<M, std::int32_t>) return looseEqualsNumber(static_cast<double>(m), c);
+    else if constexpr (std::is_same_v<M, std::string>) return looseEqualsText(m, c);
+    else if constexpr (std::is_same_v<M, bool>) return looseEqualsBool(m, c);
+    else return looseEquals(toValue(m), c);
+}
+
+template <class M>
+std::string elementTypeOf() {
+    if constexpr (IsRecordPtr<M>::value) return IsRecordPtr<M>::Element::type().name();
+    else return {};
+}
+
+struct Identity {
+    template <class T>
+    T operator()(T v) const { return v; }
+};
+
+}  // namespace detail
+
+/// A stored member. `reshape` is the setter's conversion: given the value
+/// already converted to the member's type, it returns what is stored, or
+/// throws to refuse it (the member then keeps its value).
+template <class R, class M, class Reshape = detail::Identity>
+FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::string elementType = {}) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = detail::fieldTypeOf<M>();
+    f.elementType = elementType.empty() ? detail::elementTypeOf<M>() : std::move(elementType);
+    f.read = [member](const DataRecord& r) { return detail::toValue(static_cast<const R&>(r).*member); };
+    // The write closures keep their own copy of the field description for
+    // messages and element types.
+    const FieldInfo info{f.name, f.type, f.elementType};
+    f.write = [member, reshape, info](DataRecord& r, const Value& v) {
+        M converted = detail::fromValue<M>(v, info);
+        static_cast<R&>(r).*member = reshape(std::move(converted));
+    };
+    f.rawWrite = [member, info](DataRecord& r, const Value& v) {
+        static_cast<R&>(r).*member = detail::fromValue<M>(v, info);
+    };
+    f.writeText = [member, reshape, info](DataRecord& r, std::string_view text) {
+        M converted = detail::fromText<M>(text, info);
+        static_cast<R&>(r).*member = reshape(std::move(converted));
+    };
+    f.looseMatch = [member](const DataRecord& r, const Value& c) {
+        return detail::looseMatch(static_cast<const R&>(r).*member, c);
+    };
+    return f;
+}
+
+/// A typed-list member holding records of `elementType` (or derived types).
+template <class R>
+FieldInfo listField(std::string name, std::shared_ptr<rt::List> R::*member, std::string elementType) {
+    return field(std::move(name), member, detail::Identity{}, std::move(elementType));
+}
+
+/// A read-only property computed from the record (the join getters).
+template <class R, class Get>
+FieldInfo computed(std::string name, FieldType type, Get get) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = type;
+    f.read = [get](const DataRecord& r) -> Value { return Value(std::invoke(get, static_cast<const R&>(r))); };
+    f.looseMatch = [get](const DataRecord& r, const Value& c) {
+        return looseEquals(Value(std::invoke(get, static_cast<const R&>(r))), c);
+    };
+    return f;
+}
+
+template <class R>
+RecordType RecordType::of(std::string name, std::vector<FieldInfo> own) {
+    const RecordType* base = nullptr;
+    if constexpr (!std::is_same_v<typename R::Base, NoBaseRecord>) base = &R::Base::type();
+    return RecordType(std::move(name), base, +[]() -> std::shared_ptr<DataRecord> { return std::make_shared<R>(); },
+                      std::move(own));
+}
+
+}  // namespace korvelo::db
