@@ -153,8 +153,11 @@ def _slots_wall_shelf():
 
 
 def _slots_table():
-    return [(S_YN, 50, 60, 50, -1), (S_YN, 110, 60, 50, -1), (S_YN, 170, 60, 50, -1),
-            (S_YN, 230, 60, 50, -1), (PILE, 90, 100, None, 2), (PILE, 200, 100, None, -1)]
+    # Folded stacks and a mannequin standing at the end of the table: the
+    # table draws from two atlases.
+    return [(S_YN, 40, 60, 50, -1), (S_YN, 100, 60, 50, -1), (S_YN, 160, 60, 50, -1),
+            (S_YN, 220, 60, 50, -1),
+            (M_ZN, 300, 118, None, 1), (PILE, 90, 100, None, 2), (PILE, 200, 100, None, -1)]
 
 
 def _slots_wall_hanger():
