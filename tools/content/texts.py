@@ -434,13 +434,13 @@ OPTIONS = [
      fx(80, 2, 2, 1, 1, 0)),
     (10022, 1002, "Bu sweatshirt", {"garmentType": "==sweatshirt", "color": "!=5"}, None, 1004, "", 0, FAIR),
     (10023, 1002, "Bu tişört", {"garmentType": "==tshirt", "tone": ">>3"}, None, 1004,
-     "Tişört tişörtün üstüne pek yakışmaz; tamamlayıcı bir ürün öner.", 0, POOR),
+     "Pantolon gibi tamamlayıcı bir ürün önermek daha iyi olurdu.", 0, POOR),
     # 1004 (shared by 10 and 19)
     (10041, 1004, "Buyurun, sizi kasaya ben alayım.", None,
      [("CurrentInteraction", 19, "==", 1903, "", 0, GOOD),
       ("CurrentInteraction", 19, "!=", 1003, "", 0, GOOD)], 1003, "", 0, GOOD),
     (10042, 1004, "Kasalar girişin yanında, oraya geçebilirsiniz.", None, None, 1003,
-     "Müşteriyi kasaya kadar eşlik ederek götürmek daha iyi olurdu.", 0, POOR),
+     "Müşteriye kasaya kadar eşlik etmek daha iyi olurdu.", 0, POOR),
     # 1003 (cash desk)
     (10031, 1003, "Tabii, tek çekim de taksit de yapabiliriz. Poşet ister misiniz?", None,
      SMILE_ROWS(1005), 1005, "", 0, GOOD),
