@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/sound/Medias.hpp"
+#include "media/sound/Voices.hpp"
 #include "media/sound/SoundClass.hpp"
 #include "runtime/audio/MixerAudio.hpp"
 
@@ -69,4 +74,28 @@ TEST_F(SoundContentTest, EveryMusicKeyGivesALoopOfTwentyToFortySeconds) {
             EXPECT_LE(s->lengthMs(), 40000);
         }
     }
+}
+
+TEST_F(SoundContentTest, EverySpeakerHasEveryClipOfTheCatalogue) {
+    std::vector<std::string> missing;
+    for (auto speaker : Voices::SPEAKERS)
+        for (auto key : Voices::clipKeys()) {
+            std::string name = std::string(speaker) + std::string(key);
+            if (!std::filesystem::is_regular_file(Voices::path(name))) missing.push_back(name);
+        }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " clips missing, the first " << missing.front();
+
+    // One line per speaker decodes, at a length a spoken line takes; the six
+    // voices speak at speeds of their own.
+    std::set<long> lengths;
+    for (auto speaker : Voices::SPEAKERS) {
+        std::string name = std::string(speaker) + "E01_A01";
+        SCOPED_TRACE(name);
+        std::shared_ptr<rt::Sound> s;
+        ASSERT_NO_THROW(s = Voices::getSound(name));
+        EXPECT_GE(s->lengthMs(), 1000);
+        EXPECT_LE(s->lengthMs(), 15000);
+        lengths.insert(std::lround(s->lengthMs() / 10));
+    }
+    EXPECT_EQ(lengths.size(), Voices::SPEAKERS.size());
 }
