@@ -389,6 +389,41 @@ class Checker:
             if s.getAttribute("customerEmotionId") not in emotion_ids:
                 self.fail(where, "emotion %s missing" % s.getAttribute("customerEmotionId"))
 
+        # Walk each interaction's steps: every step belongs to some interaction, and
+        # the welcome and notice chains end without after-actions (the dispatcher
+        # ends those interactions at once).
+        def next_steps(sid):
+            out = set()
+            for o in options.values():
+                if int(o.getAttribute("stepId")) == sid:
+                    out.add(int(o.getAttribute("nextStepId")))
+                    for c in by_option.get(int(o.getAttribute("optionId")), []):
+                        out.add(int(c.getAttribute("nextStepId")))
+            action = (steps[sid][1].get("stepParameters") or {}).get("action") or {}
+            for name in ("Jump", "ConditionalJump"):
+                if name in action:
+                    out.update(action[name][0])
+            return out & set(steps)
+
+        reached = set()
+        for iid, row in interactions.items():
+            todo, mine = [int(row.getAttribute("stepId"))], set()
+            while todo:
+                sid = todo.pop()
+                if sid in mine or sid not in steps:
+                    continue
+                mine.add(sid)
+                todo += sorted(next_steps(sid))
+            reached |= mine
+            if row.getAttribute("interactionType") in ("Welcome", "Notice"):
+                for sid in mine:
+                    params = steps[sid][1].get("stepParameters") or {}
+                    after = set(params.get("action") or {}) - {"SoundEffects"}
+                    if str(params.get("type", "")).lower() == "end" and after:
+                        self.fail("interaction %d" % iid, "end step %d has after-actions" % sid)
+        for sid in sorted(set(steps) - reached):
+            self.fail("step %d" % sid, "no interaction reaches it")
+
         wanted = {"trigger": TRIGGERS, "activity": ACTIVITIES, "type": INTERACTION_TYPES, "step": STEP_TYPES,
                   "action": ACTIONS, "criteria": CRITERIA, "operand": OPERANDS, "effect": EFFECT_KEYS,
                   "layout": OPTION_LAYOUTS, "game": MINI_GAMES, "query": QUERY_OPS,
