@@ -164,10 +164,8 @@ def build_data():
     root = data_root("garmentshapes", "GarmentShapes")
     for s in shapes:
         attrs = [("shapeId", str(s["id"])), ("shapeName", s["name"]),
-                 ("pivotX", twice(s["pivot"][0])), ("pivotY", twice(s["pivot"][1]))]
-        if s["gaps"]:
-            attrs += [("gapX", opt(s["gapX"])), ("gapY", opt(s["gapY"]))]
-        attrs += [("growth", s["growth"]), ("placeHolderType", s["type"]),
+                 ("pivotX", twice(s["pivot"][0])), ("pivotY", twice(s["pivot"][1])),
+                 ("gapX", opt(s["gapX"])), ("gapY", opt(s["gapY"])), ("growth", s["growth"]), ("placeHolderType", s["type"]),
                   ("isOrganized", str(s["organized"])), ("garmentType", s["garmentType"])]
         root.add(El("GarmentShapeData", attrs))
     out["garmentshapes"] = root

@@ -67,19 +67,19 @@ MANNEQUIN_SHAPE = ("MNQ", "ZN", "Mannequin", (45, 220))
 
 def shapes():
     """Rows: shapeId, shapeName, pivot, gapX, gapY, growth, type, organised,
-    garment type. The mannequin shape gives no gap at all (NaN)."""
+    garment type."""
     rows = []
     sid = 0
     for kind in CLOTHING:
         for code, growth, ptype, pivot, gx, gy, org in SHAPE_CODES:
             sid += 1
             rows.append(dict(id=sid, name="%s_%s_01" % (kind, code), code=code, pivot=pivot,
-                             gapX=gx, gapY=gy, gaps=True, growth=growth, type=ptype,
+                             gapX=gx, gapY=gy, growth=growth, type=ptype,
                              organized=org, garmentType=kind))
     code, growth, ptype, pivot = MANNEQUIN_SHAPE
     sid += 1
     rows.append(dict(id=sid, name="mannequin_%s_01" % code, code=code, pivot=pivot,
-                     gapX=None, gapY=None, gaps=False, growth=growth, type=ptype,
+                     gapX=None, gapY=None, growth=growth, type=ptype,
                      organized=1, garmentType="mannequin"))
     return rows
 
