@@ -371,7 +371,11 @@ def cabin_scene(n):
 
     # The cabins stand side by side; the doors, drawn in front of the
     # customers, follow the same row.
-    row = dict(x="left+=60", y="0", orgin=1, flow="horizontal", gapX=16)
+    cabin_width = stock.FIXTURE_BY_ID[1][4][0]
+    gap = 12
+    row_width = CABINS[n] * cabin_width + (CABINS[n] - 1) * gap
+    row = dict(x="left+=%d" % ((plane_width(1) - row_width) // 2), y="0", orgin=1,
+               flow="horizontal", gapX=gap)
     cabins, doors = [], []
     for k in range(1, CABINS[n] + 1):
         door = "cabinDoor%d" % k
