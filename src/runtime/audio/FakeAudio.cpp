@@ -92,7 +92,12 @@ private:
 std::shared_ptr<SoundChannel> FakeSound::start(double startMs, double volume, const std::string& channel) {
     auto st = state_.lock();
     if (!st) throw std::runtime_error("audio: the back end of " + name() + " is gone");
-    std::string key = channel.empty() ? "\x01" + std::to_string(st->anonymous++) : channel;
+    // Anonymous playbacks get keys no channel name can take.
+    std::string key = channel;
+    if (key.empty()) {
+        key.push_back('\x01');
+        key += std::to_string(st->anonymous++);
+    }
     if (auto it = st->active.find(key); it != st->active.end()) {
         auto previous = it->second;
         previous->stop();
