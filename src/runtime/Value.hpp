@@ -63,8 +63,8 @@ public:
     [[nodiscard]] bool has(std::string_view key) const;
     /// Removes `key`; true when it was there.
     bool erase(std::string_view key);
-    [[nodiscard]] std::size_t size() const { return entries_.size(); }
-    [[nodiscard]] bool empty() const { return entries_.empty(); }
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] bool empty() const;
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
     [[nodiscard]] std::vector<Entry>& entries() { return entries_; }
 
@@ -173,6 +173,10 @@ private:
                  std::shared_ptr<ByteArray>>
         v_{nullptr};
 };
+
+// Defined here, where Value is complete (clang instantiates them eagerly).
+inline std::size_t Object::size() const { return entries_.size(); }
+inline bool Object::empty() const { return entries_.empty(); }
 
 /// The shortest decimal text that reads back as `d`, without a point or
 /// trailing zeros when whole: 5, 0.1, -2.5, 1e+21, NaN, Infinity, -Infinity.
