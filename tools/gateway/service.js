@@ -235,9 +235,9 @@ class Service {
     return null;
   }
 
-  // Runs "Tvk.<method>"; returns the result or throws a ServiceError.
+  // Runs "Tvk/<method>" (or "Tvk.<method>"); returns the result or throws a ServiceError.
   invoke(target, args) {
-    const dot = target.lastIndexOf('.');
+    const dot = Math.max(target.lastIndexOf('.'), target.lastIndexOf('/'));
     const service = target.slice(0, dot);
     const method = target.slice(dot + 1);
     const methods = ['Login', 'GetLevels', 'GetScoreList', 'GetAchievements', 'shareAchievements', 'LevelRecord',

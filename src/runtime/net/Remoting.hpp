@@ -2,7 +2,7 @@
 // The remoting connection: AMF remoting calls over HTTP POST to one gateway.
 //
 // Each call goes out as its own request: one message whose target is
-// "Service.method", whose response URI is "/N" (N counts the calls of the
+// "Service/method" (or "Service.method"), whose response URI is "/N" (N counts the calls of the
 // connection from 1) and whose body is the argument list in AMF3. The reply
 // is matched by its exact target: "/N/onResult" carries the result,
 // "/N/onStatus" the server's error object.
@@ -60,7 +60,7 @@ public:
     [[nodiscard]] const HttpLimits& limits() const { return limits_; }
     void setDecodeLimits(const amf::Limits& limits) { decodeLimits_ = limits; }
 
-    /// Sends `target` ("Service.method") with the arguments in order.
+    /// Sends `target` ("Service/method") with the arguments in order.
     void call(const std::string& target, Responder responder, std::vector<Value> args);
 
     /// Calls sent and not yet answered.

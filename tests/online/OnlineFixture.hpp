@@ -1,0 +1,87 @@
+#pragma once
+// Shared set-up of the online tests: a local gateway, the settings pointing
+// at it, a fresh remoting connection, a store in a temporary folder, a fake
+// credential store and a signed-out user record.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "online/Cookie.hpp"
+#include "online/NetConnectionSingleton.hpp"
+#include "online/OnlineSettings.hpp"
+#include "online/UserObject.hpp"
+#include "support/FakeCredentialStore.hpp"
+#include "support/GatewayProcess.hpp"
+
+namespace testing_support {
+
+inline constexpr const char* kAyse = "ayse@korvelo.test";
+inline constexpr const char* kAysePassword = "doğru-parola-1";
+inline constexpr const char* kMert = "mert@korvelo.test";
+inline constexpr const char* kMertPassword = "ikinci-parola";
+
+class OnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/korvelo-online-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        korvelo::online::Cookie::reset(dir_);
+        vault = std::make_shared<FakeCredentialStore>();
+        rt::setCredentialStore(vault);
+        user().resetForTests();
+        user().removeAllEventListeners();
+    }
+
+    void TearDown() override {
+        korvelo::online::NetConnectionSingleton::reset();
+        user().removeAllEventListeners();
+        user().resetForTests();
+        rt::setCredentialStore(nullptr);
+        korvelo::online::Cookie::reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    /// Starts a gateway in `mode` and points the settings at it.
+    void startGateway(const std::string& mode = "normal", std::vector<std::string> extra = {}) {
+        gateway = std::make_unique<GatewayProcess>(mode, std::move(extra));
+        korvelo::online::OnlineSettings s;
+        s.gatewayUrl = gateway->url();
+        s.webHostUrl = gateway->url("/");
+        s.facebookAppId = "1234567890";
+        s.connectTimeoutMs = 2000;
+        s.totalTimeoutMs = 1500;
+        korvelo::online::OnlineSettings::set(s);
+        korvelo::online::NetConnectionSingleton::reset();
+    }
+
+    static korvelo::online::UserObject& user() { return *korvelo::online::UserObject::instance(); }
+
+    [[nodiscard]] std::string storeFile() const { return dir_ + "/ZEPStudent.json"; }
+    [[nodiscard]] bool storeWritten() const { return std::filesystem::exists(storeFile()); }
+    [[nodiscard]] std::string storeText() const {
+        std::ifstream in(storeFile());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void writeStore(const std::string& text) {
+        korvelo::online::Cookie::reset(dir_);
+        std::ofstream(storeFile()) << text;
+    }
+    /// Forgets the written file so that the next write shows.
+    void forgetStoreFile() { std::filesystem::remove(storeFile()); }
+
+    std::unique_ptr<GatewayProcess> gateway;
+    std::shared_ptr<FakeCredentialStore> vault;
+
+private:
+    std::string dir_;
+};
+
+}  // namespace testing_support
