@@ -25,6 +25,10 @@ void FrameLoop::remove(HookId id) {
     if (!inStep_) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
+bool FrameLoop::has(HookId id) const {
+    return std::any_of(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id && !h.removed; });
+}
+
 void FrameLoop::step() {
     double t = now();
     double dt = lastMs_ < 0 ? 0.0 : std::max(0.0, t - lastMs_);

@@ -26,6 +26,8 @@ public:
     HookId add(FramePhase phase, FrameHook hook);
     /// Removes a hook (also safe from inside a hook; takes effect at once).
     void remove(HookId id);
+    /// True while the hook is registered (reset() drops every hook).
+    [[nodiscard]] bool has(HookId id) const;
 
     /// Runs one frame at the time source's current time.
     void step();
