@@ -1,0 +1,449 @@
+#include "runtime/clips/ClipLibrary.hpp"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace rt {
+
+namespace {
+
+std::map<std::string, std::function<std::shared_ptr<MovieClip>()>>& classRegistry() {
+    static std::map<std::string, std::function<std::shared_ptr<MovieClip>()>> r;
+    return r;
+}
+
+std::string describe(const std::string& file, int line, const std::string& symbol, const std::string& message) {
+    std::string s = file;
+    if (line > 0) s += ":" + std::to_string(line);
+    s += ": ";
+    if (!symbol.empty()) s += "symbol " + symbol + ": ";
+    return s + message;
+}
+
+}  // namespace
+
+ClipError::ClipError(std::string file, int line, std::string symbol, const std::string& message)
+    : std::runtime_error(describe(file, line, symbol, message)), file_(std::move(file)), line_(line),
+      symbol_(std::move(symbol)) {}
+
+const ClipKey* ClipLayer::keyAt(int frame, std::size_t* index) const {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (frame >= keys[k].frame && frame < keys[k].frame + keys[k].duration) {
+            if (index) *index = k;
+            return &keys[k];
+        }
+    }
+    return nullptr;
+}
+
+// --- parser ---------------------------------------------------------------------------
+
+class ClipPackParser {
+public:
+    ClipPackParser(const std::string& xml, std::string file, std::string baseDir)
+        : xml_(xml), file_(std::move(file)), base_(std::move(baseDir)) {}
+
+    std::shared_ptr<ClipLibrary> run() {
+        auto lib = std::shared_ptr<ClipLibrary>(new ClipLibrary());
+        lib->file_ = file_;
+        pugi::xml_document doc;
+        auto res = doc.load_buffer(xml_.data(), xml_.size());
+        if (!res) fail(lineAt(res.offset), "", std::string("malformed XML: ") + res.description());
+        auto root = doc.document_element();
+        if (std::string(root.name()) != "clips") fail(line(root), "", "the root element must be <clips>");
+        allow(root, {"fps", "version"}, "");
+        lib->fps_ = number(root, "fps", 0, "");
+        lib_ = lib.get();
+        for (auto el : root.children()) {
+            std::string n = el.name();
+            if (el.type() != pugi::node_element) continue;
+            if (n == "atlas") readAtlas(el);
+            else if (n == "bitmap") readBitmap(el);
+            else if (n != "symbol") fail(line(el), "", "unknown element <" + n + ">");
+        }
+        for (auto el : root.children("symbol")) readSymbol(el);
+        checkReferences();
+        return lib;
+    }
+
+private:
+    [[noreturn]] void fail(int ln, const std::string& symbol, const std::string& message) const {
+        throw ClipError(file_, ln, symbol, message);
+    }
+    int lineAt(std::ptrdiff_t offset) const {
+        if (offset < 0) return 0;
+        auto end = xml_.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(xml_.size()));
+        return 1 + static_cast<int>(std::count(xml_.begin(), end, '\n'));
+    }
+    int line(const pugi::xml_node& n) const { return lineAt(n.offset_debug()); }
+
+    void allow(const pugi::xml_node& el, std::initializer_list<const char*> names, const std::string& symbol) const {
+        for (auto a : el.attributes()) {
+            bool ok = false;
+            for (const char* n : names) ok = ok || std::string(a.name()) == n;
+            if (!ok) fail(line(el), symbol, "unknown attribute " + std::string(a.name()) + " on <" + el.name() + ">");
+        }
+    }
+    double number(const pugi::xml_node& el, const char* attr, double def, const std::string& symbol) const {
+        auto a = el.attribute(attr);
+        if (!a) return def;
+        std::string v = a.value();
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end || !std::isfinite(d))
+            fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" is not a number");
+        return d;
+    }
+    int integer(const pugi::xml_node& el, const char* attr, int def, const std::string& symbol) const {
+        double d = number(el, attr, def, symbol);
+        if (d != std::floor(d)) fail(line(el), symbol, std::string(attr) + " must be a whole number");
+        return static_cast<int>(d);
+    }
+    bool flag(const pugi::xml_node& el, const char* attr, bool def, const std::string& symbol) const {
+        auto a = el.attribute(attr);
+        if (!a) return def;
+        std::string v = a.value();
+        if (v == "true" || v == "1") return true;
+        if (v == "false" || v == "0") return false;
+        fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" must be true or false");
+    }
+    std::uint32_t colour(const pugi::xml_node& el, const char* attr, const std::string& symbol) const {
+        std::string v = el.attribute(attr).value();
+        std::string hex = v;
+        if (!hex.empty() && hex[0] == '#') hex = hex.substr(1);
+        else if (hex.rfind("0x", 0) == 0) hex = hex.substr(2);
+        char* end = nullptr;
+        unsigned long c = std::strtoul(hex.c_str(), &end, 16);
+        if (hex.size() != 6 || *end) fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" is not a colour #RRGGBB");
+        return static_cast<std::uint32_t>(c);
+    }
+    std::string required(const pugi::xml_node& el, const char* attr, const std::string& symbol) const {
+        std::string v = el.attribute(attr).value();
+        if (v.empty()) fail(line(el), symbol, "<" + std::string(el.name()) + "> needs " + attr);
+        return v;
+    }
+    std::string path(const std::string& rel) const { return (std::filesystem::path(base_) / rel).string(); }
+
+    void readAtlas(const pugi::xml_node& el) {
+        allow(el, {"id", "file"}, "");
+        std::string id = required(el, "id", ""), file = required(el, "file", "");
+        std::ifstream in(path(file), std::ios::binary);
+        if (!in) fail(line(el), "", "cannot read atlas " + file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string desc = ss.str();
+        try {
+            auto [image, cache] = TextureAtlas::peek(desc);
+            auto imagePath = (std::filesystem::path(path(file)).parent_path() / image).string();
+            auto src = TextureSource::fromFile(imagePath);
+            if (!src) fail(line(el), "", "cannot load atlas picture " + image);
+            lib_->atlases_[id] = std::make_shared<TextureAtlas>(Texture::fromSource(src), desc);
+        } catch (const ClipError&) {
+            throw;
+        } catch (const std::exception& e) {
+            fail(line(el), "", "atlas " + file + ": " + e.what());
+        }
+    }
+    void readBitmap(const pugi::xml_node& el) {
+        allow(el, {"id", "file"}, "");
+        std::string id = required(el, "id", ""), file = required(el, "file", "");
+        auto src = TextureSource::fromFile(path(file));
+        if (!src) fail(line(el), "", "cannot load picture " + file);
+        lib_->bitmaps_[id] = Texture::fromSource(src);
+    }
+
+    void readSymbol(const pugi::xml_node& el) {
+        allow(el, {"name", "frames"}, "");
+        auto sym = std::make_shared<ClipSymbol>();
+        sym->name = required(el, "name", "");
+        sym->file = file_;
+        sym->line = line(el);
+        const std::string& sn = sym->name;
+        if (lib_->symbols_.count(sn)) fail(sym->line, sn, "defined twice");
+        int frames = integer(el, "frames", 1, sn);
+        if (frames < 1) fail(sym->line, sn, "frames must be at least 1");
+        std::map<std::string, int> layerIndex;
+        std::vector<std::pair<std::string, int>> maskRefs;  // (mask layer name, line) per layer
+        for (auto child : el.children()) {
+            if (child.type() != pugi::node_element) continue;
+            std::string n = child.name();
+            if (n == "label") {
+                allow(child, {"name", "frame"}, sn);
+                FrameLabel l{required(child, "name", sn), integer(child, "frame", 1, sn)};
+                if (l.frame < 1) fail(line(child), sn, "label " + l.name + " on frame " + std::to_string(l.frame));
+                sym->labels.push_back(l);
+                frames = std::max(frames, l.frame);
+            } else if (n == "layer") {
+                allow(child, {"name", "mask", "maskedBy"}, sn);
+                ClipLayer layer;
+                layer.name = child.attribute("name").value();
+                layer.mask = flag(child, "mask", false, sn);
+                if (!layer.name.empty()) {
+                    if (layerIndex.count(layer.name)) fail(line(child), sn, "two layers named " + layer.name);
+                    layerIndex[layer.name] = static_cast<int>(sym->layers.size());
+                }
+                maskRefs.emplace_back(child.attribute("maskedBy").value(), line(child));
+                readKeys(child, layer, sn);
+                if (!layer.keys.empty()) {
+                    const auto& last = layer.keys.back();
+                    frames = std::max(frames, last.frame);
+                }
+                sym->layers.push_back(std::move(layer));
+            } else {
+                fail(line(child), sn, "unknown element <" + n + ">");
+            }
+        }
+        sym->totalFrames = frames;
+        for (std::size_t i = 0; i < sym->layers.size(); ++i) {
+            auto& layer = sym->layers[i];
+            // Each key lasts up to the next key of its layer, the last up to the end.
+            for (std::size_t k = 0; k < layer.keys.size(); ++k) {
+                int next = k + 1 < layer.keys.size() ? layer.keys[k + 1].frame : frames + 1;
+                layer.keys[k].duration = next - layer.keys[k].frame;
+            }
+            const auto& [maskName, ln] = maskRefs[i];
+            if (maskName.empty()) continue;
+            auto it = layerIndex.find(maskName);
+            if (it == layerIndex.end()) fail(ln, sn, "maskedBy names no layer " + maskName);
+            if (!sym->layers[static_cast<std::size_t>(it->second)].mask)
+                fail(ln, sn, "maskedBy names layer " + maskName + ", which is not a mask layer");
+            layer.maskLayer = it->second;
+        }
+        std::stable_sort(sym->labels.begin(), sym->labels.end(),
+                         [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
+        lib_->symbols_[sn] = sym;
+    }
+
+    void readKeys(const pugi::xml_node& layerEl, ClipLayer& layer, const std::string& sn) {
+        for (auto keyEl : layerEl.children()) {
+            if (keyEl.type() != pugi::node_element) continue;
+            if (std::string(keyEl.name()) != "key") fail(line(keyEl), sn, "unknown element <" + std::string(keyEl.name()) + "> in a layer");
+            allow(keyEl, {"frame", "tween", "ease"}, sn);
+            ClipKey key;
+            key.frame = integer(keyEl, "frame", 1, sn);
+            if (key.frame < 1) fail(line(keyEl), sn, "key on frame " + std::to_string(key.frame));
+            if (!layer.keys.empty() && key.frame <= layer.keys.back().frame)
+                fail(line(keyEl), sn, "keys of layer " + layer.name + " must go forward (frame " + std::to_string(key.frame) + ")");
+            std::string tween = keyEl.attribute("tween").value();
+            if (!tween.empty() && tween != "motion" && tween != "none")
+                fail(line(keyEl), sn, "tween=\"" + tween + "\" (motion or none)");
+            key.tween = tween == "motion";
+            key.ease = std::clamp(number(keyEl, "ease", 0, sn), -1.0, 1.0);
+            std::map<std::string, int> unnamedCount;
+            std::set<std::string> names;
+            for (auto itemEl : keyEl.children()) {
+                if (itemEl.type() != pugi::node_element) continue;
+                ClipItem item = readItem(itemEl, sn);
+                if (!item.name.empty()) {
+                    if (!names.insert(item.name).second)
+                        fail(item.line, sn, "two instances named " + item.name + " on frame " + std::to_string(key.frame));
+                    item.identity = "n:" + item.name + ":" + kindKey(item);
+                } else {
+                    std::string k = kindKey(item);
+                    item.identity = "u:" + k + ":" + std::to_string(unnamedCount[k]++);
+                }
+                key.items.push_back(std::move(item));
+            }
+            layer.keys.push_back(std::move(key));
+        }
+        for (std::size_t k = 0; k < layer.keys.size(); ++k)
+            if (layer.keys[k].tween && k + 1 == layer.keys.size())
+                fail(0, sn, "the last key of layer " + layer.name + " has a motion tween but no key to go to");
+    }
+
+    static std::string kindKey(const ClipItem& item) {
+        switch (item.kind) {
+            case ClipItem::Kind::Rect: return "rect";
+            case ClipItem::Kind::Ellipse: return "ellipse";
+            case ClipItem::Kind::Poly: return "poly";
+            case ClipItem::Kind::Image: return "image";
+            case ClipItem::Kind::Text: return "text";
+            case ClipItem::Kind::Clip: return "clip/" + item.symbol;
+        }
+        return "?";
+    }
+
+    ClipItem readItem(const pugi::xml_node& el, const std::string& sn) {
+        ClipItem item;
+        item.line = line(el);
+        std::string n = el.name();
+        item.name = el.attribute("name").value();
+        item.at.x = number(el, "x", 0, sn);
+        item.at.y = number(el, "y", 0, sn);
+        double scale = number(el, "scale", 1, sn);
+        item.at.scaleX = number(el, "scaleX", scale, sn);
+        item.at.scaleY = number(el, "scaleY", scale, sn);
+        item.at.rotation = number(el, "rotation", 0, sn);
+        item.at.alpha = std::clamp(number(el, "alpha", 1, sn), 0.0, 1.0);
+        item.pivotX = number(el, "pivotX", 0, sn);
+        item.pivotY = number(el, "pivotY", 0, sn);
+        item.visible = flag(el, "visible", true, sn);
+        auto shapeStyle = [&] {
+            if (el.attribute("color")) item.color = colour(el, "color", sn);
+            item.fillAlpha = std::clamp(number(el, "fillAlpha", 1, sn), 0.0, 1.0);
+            item.lineWidth = number(el, "line", 0, sn);
+            if (el.attribute("lineColor")) item.lineColor = colour(el, "lineColor", sn);
+            item.lineAlpha = std::clamp(number(el, "lineAlpha", 1, sn), 0.0, 1.0);
+            if (!item.color && item.lineWidth <= 0) fail(item.line, sn, "<" + n + "> has neither color nor line");
+        };
+#define KORVELO_COMMON "name", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "pivotX", "pivotY", "visible"
+        if (n == "rect" || n == "ellipse") {
+            allow(el, {KORVELO_COMMON, "width", "height", "radius", "color", "fillAlpha", "line", "lineColor", "lineAlpha"}, sn);
+            item.kind = n == "rect" ? ClipItem::Kind::Rect : ClipItem::Kind::Ellipse;
+            item.width = number(el, "width", 0, sn);
+            item.height = number(el, "height", 0, sn);
+            if (item.width <= 0 || item.height <= 0) fail(item.line, sn, "<" + n + "> needs a positive width and height");
+            item.radius = number(el, "radius", 0, sn);
+            shapeStyle();
+        } else if (n == "poly") {
+            allow(el, {KORVELO_COMMON, "points", "color", "fillAlpha", "line", "lineColor", "lineAlpha"}, sn);
+            item.kind = ClipItem::Kind::Poly;
+            std::istringstream pts(required(el, "points", sn));
+            std::string pair;
+            while (pts >> pair) {
+                auto comma = pair.find(',');
+                char* e1 = nullptr;
+                char* e2 = nullptr;
+                std::string a = pair.substr(0, comma), b = comma == std::string::npos ? "" : pair.substr(comma + 1);
+                double px = std::strtod(a.c_str(), &e1), py = std::strtod(b.c_str(), &e2);
+                if (comma == std::string::npos || a.empty() || b.empty() || *e1 || *e2)
+                    fail(item.line, sn, "points: \"" + pair + "\" is not x,y");
+                item.points.push_back({px, py});
+            }
+            if (item.points.size() < 3) fail(item.line, sn, "<poly> needs at least 3 points");
+            shapeStyle();
+        } else if (n == "image") {
+            allow(el, {KORVELO_COMMON, "src"}, sn);
+            item.kind = ClipItem::Kind::Image;
+            std::string src = required(el, "src", sn);
+            auto colon = src.find(':');
+            if (colon != std::string::npos) {
+                auto at = lib_->atlases_.find(src.substr(0, colon));
+                if (at == lib_->atlases_.end()) fail(item.line, sn, "no atlas " + src.substr(0, colon) + " for image " + src);
+                item.texture = at->second->getTexture(src.substr(colon + 1));
+                if (!item.texture) fail(item.line, sn, "atlas " + src.substr(0, colon) + " has no texture " + src.substr(colon + 1));
+            } else {
+                auto bm = lib_->bitmaps_.find(src);
+                if (bm == lib_->bitmaps_.end()) fail(item.line, sn, "no bitmap " + src);
+                item.texture = bm->second;
+            }
+        } else if (n == "text") {
+            allow(el, {KORVELO_COMMON, "width", "height", "font", "size", "color", "bold", "align", "leading", "multiline",
+                       "wordWrap", "autoSize", "input", "password", "maxChars", "restrict", "html"}, sn);
+            item.kind = ClipItem::Kind::Text;
+            item.width = number(el, "width", 100, sn);
+            item.height = number(el, "height", 20, sn);
+            auto& t = item.text;
+            t.font = el.attribute("font").value();
+            t.size = number(el, "size", 12, sn);
+            if (t.size <= 0) fail(item.line, sn, "text size must be positive");
+            if (el.attribute("color")) t.color = colour(el, "color", sn);
+            t.bold = flag(el, "bold", false, sn);
+            t.align = el.attribute("align") ? el.attribute("align").value() : "left";
+            if (t.align != "left" && t.align != "center" && t.align != "right") fail(item.line, sn, "align=\"" + t.align + "\"");
+            t.leading = number(el, "leading", 0, sn);
+            t.multiline = flag(el, "multiline", false, sn);
+            t.wordWrap = flag(el, "wordWrap", false, sn);
+            t.autoSize = el.attribute("autoSize") ? el.attribute("autoSize").value() : "none";
+            if (t.autoSize != "none" && t.autoSize != "left" && t.autoSize != "center" && t.autoSize != "right")
+                fail(item.line, sn, "autoSize=\"" + t.autoSize + "\"");
+            t.input = flag(el, "input", false, sn);
+            t.password = flag(el, "password", false, sn);
+            t.maxChars = integer(el, "maxChars", 0, sn);
+            t.restrict = el.attribute("restrict").value();
+            t.html = flag(el, "html", false, sn);
+            t.text = el.text().get();
+        } else if (n == "clip") {
+            allow(el, {KORVELO_COMMON, "symbol", "frame", "playing"}, sn);
+            item.kind = ClipItem::Kind::Clip;
+            item.symbol = required(el, "symbol", sn);
+            item.startFrame = integer(el, "frame", 1, sn);
+            item.playing = flag(el, "playing", true, sn);
+            clipRefs_.push_back({sn, item.symbol, item.line});
+        } else {
+            fail(item.line, sn, "unknown element <" + n + ">");
+        }
+#undef KORVELO_COMMON
+        return item;
+    }
+
+    void checkReferences() {
+        for (const auto& r : clipRefs_)
+            if (!lib_->symbols_.count(r.to)) fail(r.line, r.from, "<clip> names a missing symbol " + r.to);
+        // A symbol may not contain itself, directly or through others.
+        std::map<std::string, std::vector<std::pair<std::string, int>>> edges;
+        for (const auto& r : clipRefs_) edges[r.from].push_back({r.to, r.line});
+        std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+        std::function<void(const std::string&)> visit = [&](const std::string& s) {
+            state[s] = 1;
+            for (const auto& [to, ln] : edges[s]) {
+                if (state[to] == 1) fail(ln, s, "contains itself through " + to);
+                if (state[to] == 0) visit(to);
+            }
+            state[s] = 2;
+        };
+        for (const auto& [name, sym] : lib_->symbols_)
+            if (state[name] == 0) visit(name);
+    }
+
+    struct Ref {
+        std::string from, to;
+        int line;
+    };
+    const std::string& xml_;
+    std::string file_, base_;
+    ClipLibrary* lib_ = nullptr;
+    std::vector<Ref> clipRefs_;
+};
+
+// --- library ---------------------------------------------------------------------------
+
+std::shared_ptr<ClipLibrary> ClipLibrary::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ClipError(path, 0, "", "cannot read the clip pack");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string xml = ss.str();
+    auto p = std::filesystem::path(path);
+    return ClipPackParser(xml, p.filename().string(), p.parent_path().string()).run();
+}
+
+std::shared_ptr<ClipLibrary> ClipLibrary::parse(const std::string& xml, const std::string& file, const std::string& baseDir) {
+    return ClipPackParser(xml, file, baseDir).run();
+}
+
+std::vector<std::string> ClipLibrary::symbolNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, s] : symbols_) out.push_back(n);
+    return out;
+}
+
+std::shared_ptr<const ClipSymbol> ClipLibrary::symbol(const std::string& name) const {
+    auto it = symbols_.find(name);
+    if (it == symbols_.end()) throw ClipError(file_, 0, "", "no symbol named " + name);
+    return it->second;
+}
+
+std::shared_ptr<MovieClip> ClipLibrary::create(const std::string& name) const {
+    auto sym = symbol(name);
+    std::shared_ptr<MovieClip> clip;
+    if (auto it = classRegistry().find(name); it != classRegistry().end() && it->second) clip = it->second();
+    if (!clip) clip = std::make_shared<MovieClip>();
+    clip->attachSymbol(std::move(sym), shared_from_this());
+    return clip;
+}
+
+void ClipLibrary::registerClass(const std::string& symbol, std::function<std::shared_ptr<MovieClip>()> factory) {
+    classRegistry()[symbol] = std::move(factory);
+}
+
+void ClipLibrary::unregisterClass(const std::string& symbol) { classRegistry().erase(symbol); }
+
+}  // namespace rt

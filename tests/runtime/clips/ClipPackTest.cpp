@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/FrameLoop.hpp"
+#include "runtime/clips/ClipLibrary.hpp"
+#include "runtime/clips/ClipTools.hpp"
+#include "runtime/clips/MovieClip.hpp"
+#include "runtime/display/SdlRenderer.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/text/TextField.hpp"
+
+using namespace rt;
+
+namespace {
+
+// A panel of 20 frames: a background that never changes, a star tweened
+// from (0, 0) to (100, 50) over frames 1-11, a caption present on frames
+// 5-7, and a fill masked by a window.
+const char* kPack = R"(<clips>
+  <symbol name="McStar" frames="4">
+    <layer><key frame="1"><poly points="0,0 10,0 5,8" color="#FFC857"/></key></layer>
+  </symbol>
+  <symbol name="McPanel" frames="20">
+    <label name="State1" frame="1"/>
+    <label name="State2" frame="2"/>
+    <label name="State3" frame="19"/>
+    <layer name="bg"><key frame="1"><rect name="mcBg" width="100" height="50" color="#FFFFFF" radius="12"/></key></layer>
+    <layer name="mover">
+      <key frame="1" tween="motion"><clip name="mcStar" symbol="McStar"/></key>
+      <key frame="11"><clip name="mcStar" symbol="McStar" x="100" y="50" alpha="0"/></key>
+    </layer>
+    <layer name="late">
+      <key frame="1"/>
+      <key frame="5"><text name="txtLabel" width="80" height="20">Merhaba</text></key>
+      <key frame="8"/>
+    </layer>
+    <layer name="window" mask="true"><key frame="1"><rect name="mcWindow" x="10" width="30" height="50" color="#000000"/></key></layer>
+    <layer name="fill" maskedBy="window"><key frame="1"><rect name="mcFill" width="100" height="50" color="#1F7A8C"/></key></layer>
+  </symbol>
+  <symbol name="McOuter">
+    <layer><key frame="1"><clip name="mcPage1" symbol="McPanel" x="5"/></key></layer>
+  </symbol>
+</clips>)";
+
+std::shared_ptr<ClipLibrary> lib() {
+    static auto l = ClipLibrary::parse(kPack, "test.xml");
+    return l;
+}
+
+TEST(ClipPack, LabelsCoverTheFramesUpToTheNextLabel) {
+    auto mc = lib()->create("McPanel");
+    EXPECT_EQ(mc->totalFrames(), 20);
+    EXPECT_EQ(mc->currentLabels(), (std::vector<FrameLabel>{{"State1", 1}, {"State2", 2}, {"State3", 19}}));
+    struct Case {
+        int frame;
+        const char* label;
+        const char* onFrame;
+    };
+    for (auto c : {Case{1, "State1", "State1"}, Case{2, "State2", "State2"}, Case{10, "State2", ""}, Case{18, "State2", ""},
+                   Case{19, "State3", "State3"}, Case{20, "State3", ""}}) {
+        mc->gotoAndStop(c.frame);
+        EXPECT_EQ(mc->currentLabel(), c.label) << "frame " << c.frame;
+        EXPECT_EQ(mc->currentFrameLabel(), c.onFrame) << "frame " << c.frame;
+    }
+    EXPECT_TRUE(mc->hasLabel("State3"));
+    EXPECT_FALSE(mc->hasLabel("state3"));
+}
+
+TEST(ClipPack, MotionTweenInterpolatesBetweenKeysAndHoldsAfterTheLast) {
+    auto mc = lib()->create("McPanel");
+    auto star = mc->child("mcStar");
+    ASSERT_TRUE(star);
+    struct Case {
+        int frame;
+        double x, y, alpha;
+    };
+    for (auto c : {Case{1, 0, 0, 1}, Case{6, 50, 25, 0.5}, Case{10, 90, 45, 0.1}, Case{11, 100, 50, 0}, Case{20, 100, 50, 0}}) {
+        mc->gotoAndStop(c.frame);
+        EXPECT_NEAR(star->x(), c.x, 1e-9) << "frame " << c.frame;
+        EXPECT_NEAR(star->y(), c.y, 1e-9) << "frame " << c.frame;
+        EXPECT_NEAR(star->alpha(), c.alpha, 1e-9) << "frame " << c.frame;
+        EXPECT_EQ(mc->child("mcStar"), star) << "the tweened star stays one instance";
+    }
+}
+
+TEST(ClipPack, NestedSymbolsAreClipsReachableByPath) {
+    auto outer = lib()->create("McOuter");
+    auto page = outer->childAs<MovieClip>("mcPage1");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->symbolName(), "McPanel");
+    EXPECT_EQ(page->x(), 5);
+    EXPECT_EQ(outer->child("mcPage1.mcBg"), page->child("mcBg"));
+    EXPECT_TRUE(outer->childAs<MovieClip>("mcPage1.mcStar"));
+    EXPECT_EQ(outer->child("mcPage1.nothing"), nullptr);
+    EXPECT_EQ(outer->child("mcPage1.mcBg.deeper"), nullptr);
+}
+
+TEST(ClipPack, InstancesKeepIdentityAndCodeSetStateWhileTheyContinue) {
+    auto mc = lib()->create("McPanel");
+    auto bg = mc->child("mcBg");
+    bg->setX(33);  // set from code: the timeline holds still, so it stays
+    bg->props().set("mark", 7);
+    EXPECT_EQ(mc->child("txtLabel"), nullptr);
+    mc->gotoAndStop(5);
+    auto label = mc->childAs<TextField>("txtLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Merhaba");
+    label->setText("Değişti");
+    mc->gotoAndStop(7);
+    EXPECT_EQ(mc->child("txtLabel"), label);
+    EXPECT_EQ(label->text(), "Değişti");
+    mc->gotoAndStop(8);
+    EXPECT_EQ(mc->child("txtLabel"), nullptr);
+    EXPECT_EQ(label->parent(), nullptr);
+    mc->gotoAndStop(6);  // a new run of the key makes a new instance
+    auto again = mc->childAs<TextField>("txtLabel");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, label);
+    EXPECT_EQ(again->text(), "Merhaba");
+    EXPECT_EQ(mc->child("mcBg"), bg);
+    EXPECT_EQ(bg->x(), 33);
+    EXPECT_EQ(bg->props().get("mark").asNumber(), 7);
+    // Layer order: background at the bottom, the caption above the star.
+    EXPECT_EQ(mc->getChildIndex(bg.get()), 0);
+    EXPECT_GT(mc->getChildIndex(again.get()), mc->getChildIndex(mc->child("mcStar").get()));
+}
+
+TEST(ClipPack, MaskLayerMasksTheLayersThatNameIt) {
+    auto mc = lib()->create("McPanel");
+    EXPECT_EQ(mc->child("mcFill")->mask(), mc->child("mcWindow"));
+    EXPECT_EQ(mc->child("mcBg")->mask(), nullptr);
+}
+
+TEST(ClipPlayhead, GotoClampsAndResolvesLabels) {
+    auto mc = lib()->create("McPanel");
+    mc->gotoAndStop(999);
+    EXPECT_EQ(mc->currentFrame(), 20);
+    EXPECT_FALSE(mc->isPlaying());
+    mc->gotoAndStop(-3);
+    EXPECT_EQ(mc->currentFrame(), 1);
+    mc->gotoAndPlay("State2");
+    EXPECT_EQ(mc->currentFrame(), 2);
+    EXPECT_TRUE(mc->isPlaying());
+    mc->gotoAndStop("State3");
+    EXPECT_EQ(mc->currentFrame(), 19);
+    try {
+        mc->gotoAndStop("Nope");
+        FAIL() << "an unknown label must throw";
+    } catch (const ClipError& e) {
+        EXPECT_NE(std::string(e.what()).find("Nope"), std::string::npos);
+        EXPECT_EQ(e.symbol(), "McPanel");
+    }
+    EXPECT_EQ(mc->currentFrame(), 19);
+}
+
+TEST(ClipPlayhead, FrameScriptsRunOnEntryByPlayOrGoto) {
+    auto mc = lib()->create("McPanel");
+    std::vector<int> ran;
+    for (int f : {1, 3, 20}) mc->addFrameScript(f, [&, f] { ran.push_back(f); });
+    // The frame it was built on is shown for one tick before its script runs.
+    mc->advance();
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    EXPECT_EQ(mc->currentFrame(), 1);
+    mc->advance();  // 2
+    mc->advance();  // 3
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    mc->gotoAndStop(3);  // already there: nothing runs again
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    mc->gotoAndStop(20);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 20}));
+    // Playing past the last frame loops to the first and runs its script.
+    mc->play();
+    mc->advance();
+    EXPECT_EQ(mc->currentFrame(), 1);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 20, 1}));
+    // A script may redirect the playhead; the redirection's script runs too.
+    mc->addFrameScript(2, [&] { mc->gotoAndStop(20); });
+    mc->advance();
+    EXPECT_EQ(mc->currentFrame(), 20);
+    EXPECT_FALSE(mc->isPlaying());
+    EXPECT_EQ(ran.back(), 20);
+}
+
+TEST(ClipPlayhead, StopAllStopsNestedTimelines) {
+    auto outer = lib()->create("McOuter");
+    auto page = outer->childAs<MovieClip>("mcPage1");
+    auto star = outer->childAs<MovieClip>("mcPage1.mcStar");
+    ASSERT_TRUE(page && star);
+    EXPECT_TRUE(page->isPlaying());
+    EXPECT_TRUE(star->isPlaying());
+    outer->stopAll();
+    EXPECT_FALSE(outer->isPlaying());
+    EXPECT_FALSE(page->isPlaying());
+    EXPECT_FALSE(star->isPlaying());
+    for (int i = 0; i < 5; ++i) ClipClock::tick();
+    EXPECT_EQ(page->currentFrame(), 1);
+    EXPECT_EQ(star->currentFrame(), 1);
+}
+
+TEST(ClipPlayhead, ClockFollowsThePackRateAgainstTheDisplayRate) {
+    FrameLoop::instance().reset();
+    auto fast = lib()->create("McPanel");  // pack without fps: one frame per display frame
+    auto slow = ClipLibrary::parse(R"(<clips fps="30"><symbol name="A" frames="9"/></clips>)")->create("A");
+    ASSERT_EQ(FrameLoop::instance().fps(), 60);
+    for (int i = 0; i < 7; ++i) ClipClock::tick();
+    // The first tick runs the frame-1 script; then one frame a tick, or one per two.
+    EXPECT_EQ(fast->currentFrame(), 7);
+    EXPECT_EQ(slow->currentFrame(), 3);
+}
+
+TEST(ClipPack, ClassesRegisteredForSymbolsAreUsedForNestedInstances) {
+    struct Page : MovieClip {
+        int built = 42;
+    };
+    ClipLibrary::registerClass("McPanel", [] { return std::make_shared<Page>(); });
+    auto outer = lib()->create("McOuter");
+    ClipLibrary::unregisterClass("McPanel");
+    auto page = outer->childAs<Page>("mcPage1");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->built, 42);
+    EXPECT_TRUE(page->child("mcBg"));
+    EXPECT_FALSE(std::dynamic_pointer_cast<Page>(lib()->create("McPanel")));
+}
+
+TEST(ClipPack, MissingSymbolAtRunTimeIsAClearError) {
+    try {
+        (void)lib()->create("McNowhere");
+        FAIL();
+    } catch (const ClipError& e) {
+        EXPECT_STREQ(e.what(), "test.xml: no symbol named McNowhere");
+    }
+    EXPECT_FALSE(lib()->has("McNowhere"));
+    EXPECT_TRUE(lib()->has("McStar"));
+}
+
+TEST(ClipPack, BrokenPacksNameFileLineAndSymbol) {
+    struct Case {
+        const char* xml;
+        int line;
+        const char* symbol;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<clips>\n<symbol name=\"A\">\n<layer><key frame=\"1\">\n<clip symbol=\"Missing\"/>\n</key></layer></symbol></clips>", 4,
+         "A", "missing symbol Missing"},
+        {"<clips>\n<symbol name=\"A\">\n<layer>\n<key frame=\"x1\"/></layer></symbol></clips>", 4, "A", "frame=\"x1\" is not a number"},
+        {"<clips>\n<symbol name=\"A\">\n<lyer/></symbol></clips>", 3, "A", "unknown element <lyer>"},
+        {"<clips>\n<symbol name=\"A\"/>\n<symbol name=\"A\"/></clips>", 3, "A", "defined twice"},
+        {"<clips>\n<symbol name=\"A\">\n<layer name=\"m\"/>\n<layer maskedBy=\"m\"/></symbol></clips>", 4, "A",
+         "not a mask layer"},
+        {"<clips>\n<symbol name=\"A\">\n<layer><key frame=\"3\"/>\n<key frame=\"2\"/></layer></symbol></clips>", 4, "A",
+         "must go forward"},
+        {"<clips>\n<symbol name=\"A\">\n<layer><key>\n<rect width=\"5\" height=\"5\" colour=\"#fff\"/></key></layer></symbol></clips>",
+         4, "A", "unknown attribute colour"},
+        {"<clips>\n<symbol name=\"A\">\n<layer><key>\n<rect width=\"5\" height=\"5\" color=\"#ffff\"/></key></layer></symbol></clips>",
+         4, "A", "not a colour"},
+        {"<clips>\n<symbol name=\"A\"><layer><key><clip symbol=\"B\"/></key></layer></symbol>\n<symbol name=\"B\"><layer><key>\n"
+         "<clip symbol=\"A\"/></key></layer></symbol></clips>",
+         4, "B", "contains itself"},
+        {"<clips>\n<symbol name=\"A\">\n<layer><key><image src=\"kit:btn\"/></key></layer></symbol></clips>", 3, "A", "no atlas kit"},
+        {"<clips>\n<symbol name=\"A\">\n<layer><key frame=\"1\" tween=\"motion\"/></layer></symbol></clips>", 0, "A",
+         "no key to go to"},
+        {"<clips>\n<symbol name=\"A\">\n</clips>", 3, "", "malformed XML"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ClipLibrary::parse(c.xml, "broken.xml");
+            ADD_FAILURE() << "accepted: " << c.xml;
+        } catch (const ClipError& e) {
+            std::string what = e.what();
+            EXPECT_EQ(e.file(), "broken.xml");
+            EXPECT_EQ(e.line(), c.line) << what;
+            EXPECT_EQ(e.symbol(), c.symbol) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+            if (c.line > 0) {
+                EXPECT_EQ(what.rfind("broken.xml:" + std::to_string(c.line) + ": ", 0), 0u) << what;
+            }
+        }
+    }
+}
+
+TEST(ClipTools, DragKeepsTheGrabOffsetAndItsBounds) {
+    auto stage = Stage::create(400, 300);
+    auto box = make<Sprite>();
+    box->setPosition(100, 100);
+    stage->overlay()->addChild(box);
+    auto mc = lib()->create("McPanel");
+    mc->setPosition(40, 40);
+    box->addChild(mc);
+    stage->pointerDown(0, 150, 150);  // 10, 10 into the panel
+    Drag::start(mc);
+    stage->pointerMove(0, 170, 190);
+    EXPECT_EQ(mc->x(), 60);
+    EXPECT_EQ(mc->y(), 80);
+    Drag::start(mc, false, Rectangle{0, 0, 50, 50});
+    stage->pointerMove(0, 300, 120);
+    EXPECT_EQ(mc->x(), 50);
+    EXPECT_EQ(mc->y(), 10);
+    Drag::stop();
+    stage->pointerMove(0, 10, 10);
+    EXPECT_EQ(mc->x(), 50);
+    EXPECT_EQ(Drag::target(), nullptr);
+}
+
+TEST(ClipTools, DepthChanges) {
+    auto p = make<Sprite>();
+    auto a = make<Sprite>(), b = make<Sprite>(), c = make<Sprite>(), d = make<Sprite>();
+    for (auto& s : {a, b, c}) p->addChild(s);
+    bringToFront(a);
+    EXPECT_EQ(p->children(), (std::vector<std::shared_ptr<DisplayObject>>{b, c, a}));
+    insertBelow(a, b);
+    EXPECT_EQ(p->children(), (std::vector<std::shared_ptr<DisplayObject>>{a, b, c}));
+    insertBelow(c, b);
+    EXPECT_EQ(p->children(), (std::vector<std::shared_ptr<DisplayObject>>{a, c, b}));
+    insertBelow(d, c);
+    EXPECT_EQ(p->children(), (std::vector<std::shared_ptr<DisplayObject>>{a, d, c, b}));
+}
+
+bool near(std::uint32_t argb, std::uint32_t want, int tol = 10) {
+    for (int s = 0; s < 32; s += 8)
+        if (std::abs(int((argb >> s) & 0xff) - int((want >> s) & 0xff)) > tol) return false;
+    return true;
+}
+
+TEST(ClipRender, OffscreenProbesOfARenderedClip) {
+    auto stage = Stage::create(200, 100);
+    auto mc = lib()->create("McPanel");
+    mc->gotoAndStop(6);  // star tweened to (50, 25) at half alpha
+    mc->setPosition(20, 10);
+    stage->overlay()->addChild(mc);
+    auto r = SdlRenderer::offscreen(200, 100);
+    ASSERT_TRUE(r);
+    stage->render(*r, 0xFF000000);
+    auto px = r->readPixels();
+    ASSERT_TRUE(px);
+    // The fill shows only through the mask's window (x 10..40 of the panel).
+    EXPECT_TRUE(near(px->getPixel32(20 + 25, 10 + 40), 0xFF1F7A8C)) << std::hex << px->getPixel32(45, 50);
+    EXPECT_TRUE(near(px->getPixel32(20 + 80, 10 + 40), 0xFFFFFFFF)) << std::hex << px->getPixel32(100, 50);
+    // Rounded corner: the very corner of the card stays clear.
+    EXPECT_TRUE(near(px->getPixel32(20, 10), 0xFF000000)) << std::hex << px->getPixel32(20, 10);
+    // The half-transparent star over the white card.
+    std::uint32_t star = px->getPixel32(20 + 55, 10 + 27);
+    EXPECT_TRUE(near(star, 0xFFFFE3AB, 24)) << std::hex << star;
+    EXPECT_TRUE(near(px->getPixel32(0, 0), 0xFF000000));
+
+    // A snapshot of the clip is its own picture, without the stage around it.
+    mc->setAlpha(0.5);
+    auto shot = snapshot(*mc);
+    EXPECT_EQ(shot.width(), 100);
+    EXPECT_EQ(shot.height(), 50);
+    EXPECT_TRUE(near(shot.getPixel32(80, 40), 0xFFFFFFFF)) << std::hex << shot.getPixel32(80, 40);
+    EXPECT_EQ(shot.getPixel32(0, 0) >> 24, 0u);
+    EXPECT_EQ(mc->alpha(), 0.5);
+}
+
+}  // namespace
