@@ -36,7 +36,7 @@ bool isLoopbackHost(std::string_view host) {
     return false;
 }
 
-std::string urlPolicyError(std::string_view url) {
+std::string urlPolicyError(std::string_view url, bool allowPlainHttp) {
     ensureGlobal();
     CURLU* u = curl_url();
     std::string text(url);
@@ -54,7 +54,8 @@ std::string urlPolicyError(std::string_view url) {
         if (s == "https") {
             if (h.empty()) error = "address without a host";
         } else if (s == "http") {
-            if (!isLoopbackHost(h)) error = "plain HTTP is only allowed to a loopback address; use HTTPS";
+            if (h.empty()) error = "address without a host";
+            else if (!allowPlainHttp && !isLoopbackHost(h)) error = "plain HTTP is only allowed to a loopback address; use HTTPS";
         } else {
             error = "only HTTPS addresses are allowed";
         }
@@ -144,7 +145,7 @@ RequestId HttpClient::send(HttpRequest request, Done done) {
         t->response.error = std::move(why);
     };
 
-    if (std::string why = urlPolicyError(request.url); !why.empty()) {
+    if (std::string why = urlPolicyError(request.url, request.allowPlainHttp); !why.empty()) {
         fail("address refused: " + why);
     } else if (!(t->easy = curl_easy_init())) {
         fail("could not start the request");

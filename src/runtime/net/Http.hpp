@@ -27,7 +27,9 @@
 namespace rt::net {
 
 /// Why `url` may not be requested, or the empty text when it may.
-std::string urlPolicyError(std::string_view url);
+/// With `allowPlainHttp`, plain HTTP is accepted for any host (pictures by
+/// URL); without it only for loopback.
+std::string urlPolicyError(std::string_view url, bool allowPlainHttp = false);
 /// "localhost", 127.0.0.0/8 and ::1.
 bool isLoopbackHost(std::string_view host);
 
@@ -63,6 +65,8 @@ struct HttpRequest {
     ByteArray body;
     HttpLimits limits;
     std::shared_ptr<CookieJar> cookies;
+    /// Plain HTTP to any host (public pictures only; never for credentials).
+    bool allowPlainHttp = false;
 };
 
 struct HttpResponse {
