@@ -6,6 +6,7 @@
 
 #include "SoundFixture.hpp"
 #include "media/sound/SoundController.hpp"
+#include "runtime/tween/Tween.hpp"
 
 using namespace korvelo;
 using korvelo::testing::EventLog;
@@ -272,4 +273,33 @@ TEST_F(SoundControllerTest, ARegisteredEffectIsCreatedOnceAndShared) {
     // A later registration of a name replaces the earlier one.
     SoundController::registerFX("Blip", kSong);
     EXPECT_EQ(SoundController::registeredFX("Blip")->name(), kSong.path());
+}
+
+TEST_F(SoundControllerTest, TweeningMasterFadesTheCurrentSoundStepByStep) {
+    rt::TweenEngine::instance().reset();
+    auto music = SoundController::getInstance("musics");
+    music->setVolume(0.55);
+    music->play("Song", -1);
+    // The ducking while a customer's request runs: to 0.5 over 2 s, linear.
+    rt::Tween::to(music, 2, {{"master", 0.5}}, {.ease = rt::Ease::linear()});
+    auto at = [&](double ms) {
+        time.clock().set(ms);
+        rt::TweenEngine::instance().update();
+    };
+    at(0);
+    at(1000);
+    EXPECT_NEAR(music->master(), 0.75, 1e-9);
+    EXPECT_NEAR(fake->playing("musics")->volume(), 0.55 * 0.75, 1e-9);
+    at(2000);
+    EXPECT_DOUBLE_EQ(music->master(), 0.5);
+    EXPECT_DOUBLE_EQ(fake->playing("musics")->volume(), 0.55 * 0.5);
+
+    // Back to 1 from wherever it stands, replacing the tween before.
+    rt::Tween::to(music, 2, {{"master", 1}}, {.ease = rt::Ease::linear()});
+    at(2000);
+    at(3000);
+    EXPECT_NEAR(music->master(), 0.75, 1e-9);
+    at(4000);
+    EXPECT_DOUBLE_EQ(fake->playing("musics")->volume(), 0.55);
+    rt::TweenEngine::instance().reset();
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "runtime/Trace.hpp"
+#include "runtime/tween/TweenProperties.hpp"
 
 namespace korvelo {
 
@@ -21,6 +22,15 @@ Registries& registries() {
 // Set only while getInstance() constructs a channel.
 bool constructing = false;
 
+// Fades and ducking tween a channel's `master`.
+void defineTweenProperties() {
+    static const bool defined = [] {
+        rt::TweenProperties::define<SoundController>("master", &SoundController::master, &SoundController::setMaster);
+        return true;
+    }();
+    (void)defined;
+}
+
 }  // namespace
 
 SoundController::SoundController(std::string channelName) : name_(std::move(channelName)) {
@@ -30,6 +40,7 @@ SoundController::SoundController(std::string channelName) : name_(std::move(chan
 std::shared_ptr<SoundController> SoundController::getInstance(const std::string& channelName) {
     auto& channels = registries().channels;
     if (auto it = channels.find(channelName); it != channels.end()) return it->second;
+    defineTweenProperties();
     constructing = true;
     std::shared_ptr<SoundController> made;
     try {

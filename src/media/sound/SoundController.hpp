@@ -4,7 +4,8 @@
 // A channel plays one sound at a time at volume × master; a new sound
 // replaces the one before. Channels are made on first use by getInstance()
 // and live for the whole run. `master` is the factor that fades and ducking
-// animate: every value written takes effect at once.
+// animate: every value written takes effect at once; it is the tweenable
+// property "master" of a channel (rt::Tween::to(channel, seconds, {{"master", 0}})).
 //
 // The effect registry maps effect names to samples created once, at
 // registration, and shared by every play of that effect.
