@@ -347,6 +347,7 @@ Tween::~Tween() { TweenEngine::instance().unindex(this); }
 std::shared_ptr<Tween> Tween::make(const TweenTarget& target, double seconds, const Object* fromVars,
                                    const Object& toVars, TweenOptions options, bool defaultImmediate) {
     if (!target.valid()) throw std::invalid_argument("tween: no target");
+    TweenProperties::ensureBuiltins();
     auto& engine = TweenEngine::instance();
     auto t = std::make_shared<Tween>(Private{}, seconds, options);
     t->target_ = target;
@@ -410,6 +411,7 @@ std::shared_ptr<Tween> Tween::delayedCall(double seconds, TweenHandler fn) {
 }
 
 void Tween::registerPlugin(std::string name, TweenPluginFactory factory) {
+    TweenProperties::ensureBuiltins();  // a later built-in registration must not replace this one
     auto& plugins = TweenEngine::instance().plugins_;
     for (auto& p : plugins)
         if (p.first == name) {

@@ -26,7 +26,15 @@ std::vector<ClassEntry>& classes() {
 
 }  // namespace
 
+void TweenProperties::ensureBuiltins() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerDisplayTweens();
+}
+
 void TweenProperties::add(const std::type_info& type, Caster caster, PropertyAccessor accessor) {
+    ensureBuiltins();
     auto& all = classes();
     ClassEntry* entry = nullptr;
     for (auto& c : all)
@@ -44,6 +52,7 @@ void TweenProperties::add(const std::type_info& type, Caster caster, PropertyAcc
 }
 
 BoundProperty TweenProperties::find(const TweenTarget& target, std::string_view name) {
+    ensureBuiltins();
     if (!target.key_) return {};
     const auto& all = classes();
     for (const auto& c : all)

@@ -48,6 +48,9 @@ public:
     /// Tracked and gone.
     [[nodiscard]] bool expired() const { return tracked_ && life_.expired(); }
     [[nodiscard]] bool valid() const { return key_ != nullptr && !expired(); }
+    /// The object as an event dispatcher (display objects and most game
+    /// objects), or null.
+    [[nodiscard]] EventDispatcher* dispatcher() const { return expired() ? nullptr : dispatcher_; }
     /// Name of the object's class, for messages.
     [[nodiscard]] const char* typeName() const { return dynamicType_ ? dynamicType_->name() : "none"; }
 
@@ -131,6 +134,8 @@ public:
 
     /// The property `name` of a target, or an empty result.
     [[nodiscard]] static BoundProperty find(const TweenTarget& target, std::string_view name);
+    /// Registers the runtime's own properties and plugins on first use.
+    static void ensureBuiltins();
 
 private:
     using Caster = void* (*)(EventDispatcher*);
@@ -143,5 +148,9 @@ private:
     }
     static void add(const std::type_info& type, Caster caster, PropertyAccessor accessor);
 };
+
+/// Registers the tween properties and plugins of display objects (called
+/// once, before the registry is first used).
+void registerDisplayTweens();
 
 }  // namespace rt
