@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
+# The local back end for playing on one machine; it stops with the game.
+source scripts/local-gateway.sh
 exec ./build/release/tools/smoke/korvelo_smoke "$@"
