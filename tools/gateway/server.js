@@ -6,8 +6,9 @@
 //
 //   node server.js --users users.json [--port 0] [--data DIR]
 //                  [--mode normal|delay|http500|garbage|drop|noreply] [--delay MS]
-//                  [--stdin-lifeline]
+//                  [--levels N] [--stdin-lifeline]
 //
+// --levels sets how many levels the level list holds (7; tests vary it).
 // Prints "port=<n>" on its first line once it listens. It stops by itself
 // when its parent process ends, and with --stdin-lifeline also when its
 // standard input closes (the tests hold a pipe to it).
@@ -24,7 +25,8 @@ const MAX_REQUEST_BYTES = 1 << 20;
 const MODES = ['normal', 'delay', 'http500', 'garbage', 'drop', 'noreply'];
 
 function parseArgs(argv) {
-  const opts = { port: 0, host: '127.0.0.1', mode: 'normal', delay: 400, users: null, data: null, lifeline: false };
+  const opts = { port: 0, host: '127.0.0.1', mode: 'normal', delay: 400, users: null, data: null, lifeline: false,
+    levels: 7 };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const next = () => {
@@ -37,11 +39,13 @@ function parseArgs(argv) {
     else if (a === '--delay') opts.delay = Number(next());
     else if (a === '--users') opts.users = next();
     else if (a === '--data') opts.data = next();
+    else if (a === '--levels') opts.levels = Number(next());
     else if (a === '--stdin-lifeline') opts.lifeline = true;
     else throw new Error('unknown option ' + a);
   }
   if (!MODES.includes(opts.mode)) throw new Error('unknown mode ' + opts.mode);
   if (!opts.users) throw new Error('--users is required');
+  if (!Number.isInteger(opts.levels) || opts.levels < 0) throw new Error('--levels takes a whole number');
   const loopback = opts.host === 'localhost' || opts.host === '::1' ||
     (net.isIPv4(opts.host) && opts.host.startsWith('127.'));
   if (!loopback) throw new Error('the gateway binds to loopback addresses only');
@@ -78,7 +82,7 @@ function parseCookies(header) {
 function main() {
   const opts = parseArgs(process.argv.slice(2));
   const users = JSON.parse(fs.readFileSync(opts.users, 'utf8'));
-  const service = new Service({ users, dataDir: opts.data });
+  const service = new Service({ users, dataDir: opts.data, levelCount: opts.levels });
   const sessions = new Map();  // session id -> userId
 
   function answerRemoting(body, res) {

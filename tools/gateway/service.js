@@ -50,8 +50,9 @@ function verifyPassword(user, password) {
 }
 
 class Service {
-  constructor({ users, dataDir }) {
+  constructor({ users, dataDir, levelCount = LEVEL_COUNT }) {
     this.users = users;
+    this.levelCount = levelCount;
     this.dataDir = dataDir;
     this.state = { records: [], share: {}, links: {} };
     if (dataDir) {
@@ -86,7 +87,7 @@ class Service {
   levels(userId) {
     const mine = this.recordsOf(userId);
     const out = [];
-    for (let id = 1; id <= LEVEL_COUNT; id++) {
+    for (let id = 1; id <= this.levelCount; id++) {
       const recs = mine.filter((r) => r.levelId === id);
       const best = recs.reduce((b, r) => (!b || r.score > b.score ? r : b), null);
       const passedBefore = id === 1 || mine.some((r) => r.levelId === id - 1 && r.success);
@@ -208,7 +209,7 @@ class Service {
       rec[name] = args[i];
     });
     this.user(rec.userId);
-    if (!Number.isInteger(rec.levelId) || rec.levelId < 1 || rec.levelId > LEVEL_COUNT)
+    if (!Number.isInteger(rec.levelId) || rec.levelId < 1 || rec.levelId > Math.max(this.levelCount, LEVEL_COUNT))
       throw new ServiceError('Server.Invalid.Arguments', 'levelId out of range');
     rec.receivedAt = Date.now();
     this.state.records.push(rec);
