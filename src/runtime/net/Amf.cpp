@@ -134,18 +134,34 @@ private:
 
 /// Builds an object's entries without the quadratic cost of Object::set on
 /// inputs with many keys; a repeated key replaces the earlier value in place.
+/// Small objects (the usual case) are searched directly; a hash index is
+/// built only once an object grows past a few keys.
 class ObjectBuilder {
 public:
     explicit ObjectBuilder(Object& o) : o_(o) {}
     void set(std::string key, Value v) {
-        auto [it, fresh] = index_.try_emplace(key, o_.entries().size());
+        auto& entries = o_.entries();
+        if (entries.size() < kLinear) {
+            for (auto& e : entries) {
+                if (e.first == key) {
+                    e.second = std::move(v);
+                    return;
+                }
+            }
+            entries.emplace_back(std::move(key), std::move(v));
+            return;
+        }
+        if (index_.empty())
+            for (std::size_t i = 0; i < entries.size(); ++i) index_.emplace(entries[i].first, i);
+        auto [it, fresh] = index_.try_emplace(key, entries.size());
         if (fresh)
-            o_.entries().emplace_back(std::move(key), std::move(v));
+            entries.emplace_back(std::move(key), std::move(v));
         else
-            o_.entries()[it->second].second = std::move(v);
+            entries[it->second].second = std::move(v);
     }
 
 private:
+    static constexpr std::size_t kLinear = 16;
     Object& o_;
     std::unordered_map<std::string, std::size_t> index_;
 };

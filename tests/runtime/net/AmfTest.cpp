@@ -165,6 +165,16 @@ TEST(Amf3Decode, EveryTypeTheServerMaySend) {
     // A repeated key keeps its first position and takes the last value.
     Value dup = amf::decodeAmf3(hex("0a 0b 01 03 61 04 01 03 62 04 02 00 04 03 01"));
     EXPECT_EQ(rt::toJson(dup), R"({"a":3,"b":2})");
+    // The same in an object past the size where the decoder switches to an index.
+    ByteArray wide = hex("0a 0b 01");
+    for (int i = 0; i < 20; ++i) wide.insert(wide.end(), {0x05, static_cast<std::uint8_t>('a' + i), 'k', 0x04,
+                                                         static_cast<std::uint8_t>(i)});
+    wide.insert(wide.end(), {0x04, 0x04, 0x63, 0x01});  // key reference 2 ("ck") again, then the end
+    Value w = amf::decodeAmf3(wide);
+    ASSERT_EQ(w.asObject()->size(), 20u);
+    EXPECT_EQ(w.asObject()->entries()[2].first, "ck");
+    EXPECT_EQ(w["ck"].asNumber(), 99);
+    EXPECT_EQ(w["tk"].asNumber(), 19);
 }
 
 TEST(Amf3Decode, BadBytesEndInAnError) {
