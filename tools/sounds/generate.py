@@ -462,6 +462,11 @@ def announcement(work, name, text):
     return out
 
 
+# A little silence after every effect keeps the encoder's last block from
+# smearing the final transient.
+TAIL = ("pad", 0, 0.03)
+
+
 def effect_specs(work):
     """File name -> a function that renders its WAV and returns the path."""
     specs = {}
@@ -469,7 +474,7 @@ def effect_specs(work):
     def simple(name, *effects, level=-5):
         def make():
             out = os.path.join(work, name + ".wav")
-            synth(out, *effects, "norm", level)
+            synth(out, *effects, "norm", level, *TAIL)
             return out
         specs[name] = make
 
@@ -482,9 +487,9 @@ def effect_specs(work):
                 parts.append(p)
             out = os.path.join(work, name + ".wav")
             if len(parts) > 1:
-                sox("-m", *parts, out, *post, "norm", level)
+                sox("-m", *parts, out, *post, "norm", level, *TAIL)
             else:
-                sox(parts[0], out, *post, "norm", level)
+                sox(parts[0], out, *post, "norm", level, *TAIL)
             return out
         specs[name] = make
 
@@ -495,13 +500,11 @@ def effect_specs(work):
     simple("popDown", "synth", 0.14, "sine", "900/320", "fade", "p", 0.003, 0.14, 0.1, level=-11)
     simple("popUp", "synth", 0.14, "sine", "320/950", "fade", "p", 0.003, 0.14, 0.09, level=-11)
     layered("dropDown", [whoosh("down", 0.4, 1200, 1100),
-                         ["synth", 0.4, "sine", "110/48", "fade", "p", 0, 0.4, 0.2, "pad", 0.2, 0, "trim", 0, 0.4,
-                          "vol", 0.9]])
+                         ["synth", 0.2, "sine", "110/48", "fade", "p", 0, 0.2, 0.15, "pad", 0.2, 0, "vol", 0.9]])
     simple("liftUp", *whoosh("up", 0.42, 1100, 1300))
     simple("slideIn", *whoosh("down", 0.3, 2000, 500))
     layered("columnChange", [whoosh("up", 0.28, 1800, 400, 0.8),
-                             ["synth", 0.28, "sine", 1320, "fade", "p", 0, 0.28, 0.25, "pad", 0.12, 0, "trim", 0, 0.28,
-                              "vol", 0.25]])
+                             ["synth", 0.16, "sine", 1320, "fade", "p", 0, 0.16, 0.15, "pad", 0.12, 0, "vol", 0.25]])
 
     # Handling garments: fabric rustles.
     simple("pickup_cloth", "synth", 0.3, "pinknoise", "bandpass", 2800, 1.5, "tremolo", 23, 70,
