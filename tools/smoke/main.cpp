@@ -1,9 +1,13 @@
 // Runtime smoke program: a letterboxed scene with an atlas image, a rotated
-// sub-texture, a clipped container and an overlay panel.
+// sub-texture, a clipped container and an overlay panel, covered by the
+// preloader clip of the content pack until its simulated loading is done.
 //
 //   korvelo_smoke                 opens a window
-//   korvelo_smoke --offscreen OUT.png [--size WxH]
+//   korvelo_smoke --offscreen OUT.png [--size WxH] [--progress P]
 //                                 renders one frame offscreen and saves it
+//                                 (with P the preloader shows P percent)
+//   korvelo_smoke --sheet OUT.png SYMBOL...
+//                                 draws every labelled frame of the symbols
 
 #include <SDL.h>
 
@@ -11,9 +15,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <cstdlib>
 
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
+#include "runtime/clips/ClipLibrary.hpp"
+#include "runtime/clips/MovieClip.hpp"
+#include "runtime/text/TextField.hpp"
 #include "runtime/display/Shapes.hpp"
 #include "runtime/platform/Application.hpp"
 
@@ -106,18 +115,125 @@ std::shared_ptr<DisplayObjectContainer> buildScene(const TextureAtlas& atlas) {
     return root;
 }
 
+// The preloader's frame scripts: frame 1 resets, frame 3 loops back to
+// "loop1" until the progress reaches 99, frame 4 stops and reports.
+void scriptPreloader(const std::shared_ptr<MovieClip>& pre) {
+    std::weak_ptr<MovieClip> weak = pre;
+    pre->addFrameScript(1, [weak] {
+        auto p = weak.lock();
+        if (auto bar = p->childAs<MovieClip>("mcProgress")) bar->stop();
+        p->props().set("progressPercent", 0.0);
+    });
+    pre->addFrameScript(3, [weak] {
+        auto p = weak.lock();
+        if (p->props().get("progressPercent").asNumber() < 99) p->gotoAndPlay("loop1");
+    });
+    pre->addFrameScript(4, [weak] {
+        auto p = weak.lock();
+        p->stop();
+        p->dispatch("PreloaderDone");
+    });
+}
+
+void showProgress(MovieClip& pre, double percent) {
+    if (auto bar = pre.childAs<MovieClip>("mcProgress")) bar->gotoAndStop(percent < 1 ? 1 : static_cast<int>(percent));
+    pre.props().set("progressPercent", percent);
+}
+
+// A review sheet: every labelled frame (or frame 1) of each symbol, captioned.
+int drawSheet(const ClipLibrary& lib, const std::vector<std::string>& symbols, const std::string& out) {
+    Application::Options opt;
+    opt.offscreen = true;
+    opt.width = 1200;
+    opt.height = 120;
+    struct Cell {
+        std::shared_ptr<MovieClip> clip;
+        std::string caption;
+    };
+    std::vector<std::vector<Cell>> rows;
+    for (const auto& name : symbols) {
+        std::vector<Cell> row;
+        auto probe = lib.create(name);
+        auto labels = probe->currentLabels();
+        if (labels.empty()) labels.push_back({"", 1});
+        for (const auto& l : labels) {
+            auto c = lib.create(name);
+            c->gotoAndStop(l.frame);
+            row.push_back({c, l.name.empty() ? name : l.name});
+        }
+        rows.push_back(std::move(row));
+    }
+    double y = 16, maxW = 0;
+    std::vector<double> rowY, rowH;
+    for (auto& row : rows) {
+        double h = 0, x = 16;
+        for (auto& c : row) {
+            auto b = c.clip->getBounds(c.clip.get());
+            h = std::max(h, b.height);
+            x += std::max(b.width, 120.0) + 24;
+        }
+        maxW = std::max(maxW, x);
+        rowY.push_back(y);
+        rowH.push_back(h);
+        y += h + 48;
+    }
+    opt.width = static_cast<int>(std::min(maxW, 2400.0));
+    opt.height = static_cast<int>(y);
+    opt.clearColor = 0xFFEDEFF3;
+    auto app = Application::create(opt);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        double x = 16;
+        for (auto& c : rows[r]) {
+            auto b = c.clip->getBounds(c.clip.get());
+            c.clip->setPosition(x - b.x, rowY[r] - b.y);
+            app->stage()->overlay()->addChild(c.clip);
+            auto cap = make<TextField>(std::max(b.width, 120.0), 20);
+            cap->setDefaultTextFormat({.size = 12, .color = 0x2B2D42});
+            cap->setText(c.caption);
+            cap->setPosition(x, rowY[r] + rowH[r] + 6);
+            app->stage()->overlay()->addChild(cap);
+            x += std::max(b.width, 120.0) + 24;
+        }
+    }
+    bool ok = app->saveFrame(out);
+    std::printf("%s %s\n", ok ? "saved" : "could not save", out.c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Application::Options opt;
     opt.title = "Korvelo";
-    std::string out;
+    std::string out, sheet;
+    std::vector<std::string> sheetSymbols;
+    double progress = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--offscreen") && i + 1 < argc) {
             opt.offscreen = true;
             out = argv[++i];
         } else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
             std::sscanf(argv[++i], "%dx%d", &opt.width, &opt.height);
+        } else if (!std::strcmp(argv[i], "--progress") && i + 1 < argc) {
+            progress = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc) {
+            sheet = argv[++i];
+            while (i + 1 < argc && argv[i + 1][0] != '-') sheetSymbols.emplace_back(argv[++i]);
+        }
+    }
+    std::shared_ptr<ClipLibrary> clips;
+    try {
+        clips = ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/library.xml");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvelo: %s\n", e.what());
+        return 1;
+    }
+    if (!sheet.empty()) {
+        try {
+            return drawSheet(*clips, sheetSymbols.empty() ? clips->symbolNames() : sheetSymbols, sheet);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "korvelo: %s\n", e.what());
+            return 1;
         }
     }
     opt.clearColor = 0xFF2B2D42;
@@ -153,11 +269,40 @@ int main(int argc, char** argv) {
     card->setPosition(16, 16);
     app->stage()->overlay()->addChild(card);
 
+    // The preloader covers the window (cropping what overflows) until the
+    // simulated loading ends.
+    auto pre = clips->create("McPreloader");
+    scriptPreloader(pre);
+    app->stage()->overlay()->addChild(pre);
+    auto placePreloader = [&] {
+        double sx = app->stage()->stageWidth() / 960.0, sy = app->stage()->stageHeight() / 540.0;
+        double s = std::max(sx, sy);
+        pre->setScale(s);
+        pre->setPosition((app->stage()->stageWidth() - 960 * s) / 2, (app->stage()->stageHeight() - 540 * s) / 2);
+    };
+    placePreloader();
+    app->stage()->addEventListener("resize", [&](Event&) { placePreloader(); });
+    ClipClock::install();
+
     if (opt.offscreen) {
+        if (progress >= 0) {
+            for (int i = 0; i < 3; ++i) FrameLoop::instance().step();
+            showProgress(*pre, progress);
+        } else {
+            pre->removeFromParent();
+        }
         bool ok = app->saveFrame(out);
         std::printf("%s %s\n", ok ? "saved" : "could not save", out.c_str());
         return ok ? 0 : 1;
     }
+    // Simulated loading: three seconds from 0 to 100 percent.
+    double start = now();
+    ScopedHook loading(FramePhase::Timers, [&](double nowMs, double) {
+        if (!pre->parent()) return;
+        double p = std::min(100.0, (nowMs - start) / 30.0);
+        showProgress(*pre, p);
+        if (p >= 100 && pre->currentFrame() == 4) pre->removeFromParent();
+    });
     FrameLoop::instance().run(60);
     return 0;
 }

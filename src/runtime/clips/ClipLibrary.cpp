@@ -258,16 +258,29 @@ private:
                 fail(0, sn, "the last key of layer " + layer.name + " has a motion tween but no key to go to");
     }
 
+    // What an instance is: shapes and pictures by their look as well, so a
+    // key that draws something else makes a new object; text fields and
+    // clips by kind (their content is state that code may change).
     static std::string kindKey(const ClipItem& item) {
+        std::ostringstream k;
+        auto look = [&] {
+            k << ":" << item.width << "x" << item.height << "r" << item.radius << "c"
+              << (item.color ? static_cast<long>(*item.color) : -1L) << "a" << item.fillAlpha << "l" << item.lineWidth << "/"
+              << item.lineColor << "/" << item.lineAlpha;
+        };
         switch (item.kind) {
-            case ClipItem::Kind::Rect: return "rect";
-            case ClipItem::Kind::Ellipse: return "ellipse";
-            case ClipItem::Kind::Poly: return "poly";
-            case ClipItem::Kind::Image: return "image";
-            case ClipItem::Kind::Text: return "text";
-            case ClipItem::Kind::Clip: return "clip/" + item.symbol;
+            case ClipItem::Kind::Rect: k << "rect"; look(); break;
+            case ClipItem::Kind::Ellipse: k << "ellipse"; look(); break;
+            case ClipItem::Kind::Poly:
+                k << "poly";
+                look();
+                for (const auto& p : item.points) k << ";" << p.x << "," << p.y;
+                break;
+            case ClipItem::Kind::Image: k << "image:" << item.texture.get(); break;
+            case ClipItem::Kind::Text: k << "text"; break;
+            case ClipItem::Kind::Clip: k << "clip/" << item.symbol; break;
         }
-        return "?";
+        return k.str();
     }
 
     ClipItem readItem(const pugi::xml_node& el, const std::string& sn) {

@@ -30,7 +30,9 @@
 // (degrees), alpha, pivotX, pivotY and visible. An instance keeps its
 // identity from one key to the next of its layer when it has the same name
 // and kind (unnamed ones: the same kind and place among their kind), so
-// state set from code survives frame changes.
+// state set from code survives frame changes. Shapes and pictures also need
+// the same look: a key that draws a rectangle in another colour shows a new
+// one; text fields and clips continue whatever their attributes.
 //
 // The loader checks the whole pack and throws ClipError with the file, the
 // line, the symbol and the problem.

@@ -126,6 +126,27 @@ TEST(ClipPack, InstancesKeepIdentityAndCodeSetStateWhileTheyContinue) {
     EXPECT_GT(mc->getChildIndex(again.get()), mc->getChildIndex(mc->child("mcStar").get()));
 }
 
+TEST(ClipPack, AKeyThatDrawsSomethingElseMakesANewShape) {
+    auto l = ClipLibrary::parse(R"(<clips><symbol name="B">
+      <layer>
+        <key frame="1"><rect name="body" width="10" height="10" color="#FF6F59"/><text name="txtLabel">up</text></key>
+        <key frame="2"><rect name="body" width="10" height="10" color="#FF6F59" y="2"/><text name="txtLabel" y="2">up</text></key>
+        <key frame="3"><rect name="body" width="10" height="10" color="#1F7A8C"/><text name="txtLabel">up</text></key>
+      </layer></symbol></clips>)");
+    auto mc = l->create("B");
+    auto body = mc->child("body");
+    auto label = mc->childAs<TextField>("txtLabel");
+    label->setText("Tamam");
+    mc->gotoAndStop(2);  // the same look moved: the same shape
+    EXPECT_EQ(mc->child("body"), body);
+    EXPECT_EQ(body->y(), 2);
+    mc->gotoAndStop(3);  // another colour: another shape; the caption stays
+    EXPECT_NE(mc->child("body"), body);
+    EXPECT_EQ(mc->child("txtLabel"), label);
+    EXPECT_EQ(label->text(), "Tamam");
+    EXPECT_EQ(label->y(), 0);
+}
+
 TEST(ClipPack, MaskLayerMasksTheLayersThatNameIt) {
     auto mc = lib()->create("McPanel");
     EXPECT_EQ(mc->child("mcFill")->mask(), mc->child("mcWindow"));

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/clips/ClipLibrary.hpp"
+#include "runtime/clips/MovieClip.hpp"
+#include "runtime/display/SdlRenderer.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/text/TextField.hpp"
+
+using namespace rt;
+
+namespace {
+
+std::shared_ptr<ClipLibrary> pack() {
+    static auto lib = ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/library.xml");
+    return lib;
+}
+
+TEST(ContentPack, KitSymbolsCarryTheirLabelsAndChildren) {
+    auto btn = pack()->create("McBtnPill");
+    std::vector<std::string> labels;
+    for (const auto& l : btn->currentLabels()) labels.push_back(l.name);
+    EXPECT_EQ(labels, (std::vector<std::string>{"up", "over", "down", "selected", "selected_over", "selected_down", "disabled"}));
+    // The caption keeps what code writes into it through every state.
+    auto caption = btn->childAs<TextField>("txtLabel");
+    ASSERT_TRUE(caption);
+    caption->setText("Devam Et");
+    for (int f = 1; f <= btn->totalFrames(); ++f) {
+        btn->gotoAndStop(f);
+        EXPECT_EQ(btn->child("txtLabel"), caption) << f;
+    }
+    EXPECT_EQ(caption->text(), "Devam Et");
+
+    auto slider = pack()->create("McSlider");
+    for (const char* n : {"mcSliderTrack", "mcSliderKnob", "mcSliderFill"}) EXPECT_TRUE(slider->childAs<MovieClip>(n)) << n;
+    EXPECT_LT(slider->getChildIndex(slider->child("mcSliderFill").get()), slider->getChildIndex(slider->child("mcSliderKnob").get()));
+    EXPECT_TRUE(slider->childAs<MovieClip>("mcSliderKnob")->hasLabel("over"));
+    EXPECT_EQ(slider->child("mcSliderTrack")->width(), 320);
+
+    auto list = pack()->create("McScrollList");
+    auto panel = list->childAs<MovieClip>("mcScrollPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->numChildren(), 1);  // its background, child 0
+    auto bar = list->childAs<MovieClip>("mcVScroller");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->childAs<MovieClip>("mcScrollTrack"));
+    auto knob = bar->childAs<MovieClip>("mcKnob");
+    ASSERT_TRUE(knob);
+    EXPECT_FALSE(knob->isPlaying());
+    EXPECT_EQ(knob->frameOf("over"), 2);
+    EXPECT_TRUE(pack()->create("McListRow")->childAs<TextField>("txtTitle"));
+}
+
+// The program's scripts for the preloader.
+void scriptPreloader(MovieClip& pre, std::vector<std::string>& log) {
+    pre.addFrameScript(1, [&] {
+        pre.childAs<MovieClip>("mcProgress")->stop();
+        pre.props().set("progressPercent", 0.0);
+    });
+    pre.addFrameScript(3, [&] {
+        if (pre.props().get("progressPercent").asNumber() < 99) pre.gotoAndPlay("loop1");
+    });
+    pre.addFrameScript(4, [&] {
+        pre.stop();
+        log.push_back("PreloaderDone");
+    });
+}
+
+TEST(ContentPack, PreloaderLoopsUntilTheProgressIsDone) {
+    auto pre = pack()->create("McPreloader");
+    auto bar = pre->childAs<MovieClip>("mcProgress");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->totalFrames(), 100);
+    EXPECT_EQ(pre->frameOf("loop1"), 2);
+    std::vector<std::string> log;
+    scriptPreloader(*pre, log);
+    pre->advance();
+    EXPECT_FALSE(bar->isPlaying());
+    EXPECT_EQ(pre->props().get("progressPercent").asNumber(), 0);
+    std::vector<int> frames;
+    for (int i = 0; i < 6; ++i) {
+        pre->advance();
+        frames.push_back(pre->currentFrame());
+    }
+    // Entering frame 3 goes straight back to "loop1" while loading.
+    EXPECT_EQ(frames, std::vector<int>(6, 2));
+    EXPECT_TRUE(log.empty());
+    pre->props().set("progressPercent", 99.5);
+    bar->gotoAndStop(99);
+    for (int i = 0; i < 4; ++i) pre->advance();
+    EXPECT_EQ(pre->currentFrame(), 4);
+    EXPECT_FALSE(pre->isPlaying());
+    EXPECT_EQ(log, (std::vector<std::string>{"PreloaderDone"}));
+    // The bar's frame is the percentage: the fill reveal grows with it.
+    auto reveal = bar->child("mcReveal");
+    ASSERT_TRUE(reveal);
+    bar->gotoAndStop(50);
+    double half = reveal->width();
+    bar->gotoAndStop(100);
+    EXPECT_NEAR(reveal->width(), 380, 1e-6);
+    EXPECT_NEAR(half, 380 * (0.01 + 0.99 * 49.0 / 99), 1e-6);
+}
+
+TEST(ContentPack, ButtonStatesRenderDistinctly) {
+    auto stage = Stage::create(200, 60);
+    auto btn = pack()->create("McBtnPill");
+    btn->setPosition(10, 4);
+    stage->overlay()->addChild(btn);
+    auto r = SdlRenderer::offscreen(200, 60);
+    ASSERT_TRUE(r);
+    auto probe = [&](int frame, int x, int y) {
+        btn->gotoAndStop(frame);
+        stage->render(*r, 0xFFFFFFFF);
+        return r->readPixels()->getPixel32(x, y) & 0xFFFFFF;
+    };
+    // A body pixel left of the caption, and the same pixel 2 px lower for "down".
+    EXPECT_EQ(probe(1, 10 + 20, 4 + 30), 0xFF6F59u);
+    EXPECT_EQ(probe(2, 10 + 20, 4 + 30), 0xFF8A78u);
+    EXPECT_EQ(probe(3, 10 + 20, 4 + 30), 0xE85E4Au);
+    EXPECT_EQ(probe(4, 10 + 20, 4 + 30), 0x1F7A8Cu);
+    std::uint32_t disabled = probe(7, 10 + 20, 4 + 30);
+    EXPECT_NE(disabled, 0xA3A9B7u);  // half transparent over the white page
+    EXPECT_GT(disabled & 0xFF, 0xC0u);
+    // "down" sits 2 px lower: its bottom edge row is body colour where "up" shows the shadow.
+    std::uint32_t upEdge = probe(1, 10 + 90, 4 + 49), downEdge = probe(3, 10 + 90, 4 + 49);
+    EXPECT_NE(upEdge, downEdge);
+    // The caption is drawn in white over the body.
+    btn->gotoAndStop(1);
+    stage->render(*r, 0xFFFFFFFF);
+    auto px = r->readPixels();
+    int white = 0;
+    for (int y = 4 + 12; y < 4 + 36; ++y)
+        for (int x = 10 + 60; x < 10 + 120; ++x) white += (px->getPixel32(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 60);
+}
+
+}  // namespace
