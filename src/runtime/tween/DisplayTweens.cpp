@@ -1,7 +1,9 @@
 #include "runtime/tween/DisplayTweens.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
@@ -113,7 +115,45 @@ private:
     bool moveX_ = true, moveY_ = true, roundX_ = false, roundY_ = false;
 };
 
+/// Turns angle properties the shorter way round.
+class ShortRotationPlugin final : public TweenPlugin {
+public:
+    bool init(TweenPluginContext& ctx, const Value& value) override {
+        if (!value.isObject()) return false;
+        for (const auto& [name, v] : value.asObject()->entries()) {
+            BoundProperty p = ctx.property(name);
+            if (!p || !v.isNumber()) continue;
+            const double start = p.get();
+            props_.push_back({name, p, start, shortRotationDelta(start, v.asNumber())});
+            ctx.declare(name);
+        }
+        return !props_.empty();
+    }
+    void update(double r) override {
+        for (const auto& p : props_) p.property.set(p.start + p.change * r);
+    }
+    void killProps(std::span<const std::string> names) override {
+        std::erase_if(props_, [&](const Prop& p) { return std::find(names.begin(), names.end(), p.name) != names.end(); });
+    }
+
+private:
+    struct Prop {
+        std::string name;
+        BoundProperty property;
+        double start, change;
+    };
+    std::vector<Prop> props_;
+};
+
 }  // namespace
+
+double shortRotationDelta(double from, double to) {
+    constexpr double pi = std::numbers::pi;
+    double d = std::fmod(to - from, 2 * pi);
+    if (d > pi) d -= 2 * pi;
+    if (d <= -pi) d += 2 * pi;
+    return d;
+}
 
 void registerDisplayTweens() {
     using D = DisplayObject;
@@ -153,6 +193,7 @@ void registerDisplayTweens() {
 
     Tween::registerPlugin(TINT_PLUGIN, [] { return std::make_unique<TintPlugin>(); });
     Tween::registerPlugin(TRANSFORM_AROUND_POINT_PLUGIN, [] { return std::make_unique<TransformAroundPointPlugin>(); });
+    Tween::registerPlugin(SHORT_ROTATION_PLUGIN, [] { return std::make_unique<ShortRotationPlugin>(); });
 }
 
 }  // namespace rt

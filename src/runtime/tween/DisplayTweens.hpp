@@ -14,11 +14,19 @@
 //   "transformAroundPoint": {point: {x, y}, <property>: end, ...}; the
 //     properties (rotation, scale, ...) change while the point, given in the
 //     parent's coordinates, keeps its place on the object.
+//   "shortRotation": {<angle property>: end, ...} for any target; each angle
+//     (radians) turns the shorter way round to its end.
 
 namespace rt {
+
+/// The signed turn from `from` to the angle `to` the shorter way, in
+/// (-π, π] (radians).
+double shortRotationDelta(double from, double to);
+
 
 /// Names of the plugins.
 inline constexpr const char* TINT_PLUGIN = "tint";
 inline constexpr const char* TRANSFORM_AROUND_POINT_PLUGIN = "transformAroundPoint";
+inline constexpr const char* SHORT_ROTATION_PLUGIN = "shortRotation";
 
 }  // namespace rt

@@ -106,3 +106,39 @@ TEST_F(TweenTest, RotationAboutAFixedPoint) {
     EXPECT_NEAR(quad->x(), 0, 1e-9);
     EXPECT_NEAR(quad->rotation(), 0, 1e-12);
 }
+
+TEST(ShortRotation, TurnsTheShorterWayRound) {
+    constexpr double pi = std::numbers::pi;
+    struct Case {
+        double from, to, delta;
+    };
+    const Case cases[] = {
+        {0, pi / 2, pi / 2},
+        {0, 3 * pi / 2, -pi / 2},
+        {pi * 0.9, -pi * 0.9, pi * 0.2},
+        {-pi * 0.9, pi * 0.9, -pi * 0.2},
+        {0, 4 * pi + 0.1, 0.1},
+        {0, pi, pi},
+        {0, -pi, pi},  // half a turn either way: the positive one
+    };
+    for (const auto& c : cases) EXPECT_NEAR(shortRotationDelta(c.from, c.to), c.delta, 1e-12) << c.from << " to " << c.to;
+}
+
+TEST_F(TweenTest, ShortRotationPluginOnADisplayObject) {
+    constexpr double pi = std::numbers::pi;
+    auto quad = make<Quad>(10, 10);
+    quad->setRotation(pi * 0.9);
+    auto t = Tween::to(quad, 1, {{SHORT_ROTATION_PLUGIN, Value::object({{"rotation", -pi * 0.9}})}}, linear());
+    at(250);
+    EXPECT_NEAR(quad->rotation(), pi * 0.95, 1e-12) << "through half a turn, not back across 0";
+    at(1000);
+    EXPECT_NEAR(quad->rotation(), -pi * 0.9, 1e-12);
+
+    quad->setRotation(0);
+    auto u = Tween::to(quad, 1, {{SHORT_ROTATION_PLUGIN, Value::object({{"rotation", 1.0}})}}, linear());
+    at(1100);
+    Tween::killTweensOf(quad, {"rotation"});
+    EXPECT_FALSE(u->killed()) << "the plugin itself stays";
+    at(2000);
+    EXPECT_NEAR(quad->rotation(), 0.1, 1e-12) << "a removed angle stops where it was";
+}
