@@ -1,5 +1,7 @@
 #include "runtime/clips/ClipLibrary.hpp"
 
+#include "runtime/clips/Glow.hpp"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -51,6 +53,7 @@ public:
         : xml_(xml), file_(std::move(file)), base_(std::move(baseDir)) {}
 
     std::shared_ptr<ClipLibrary> run() {
+        installGlow();  // clips of a pack may glow
         auto lib = std::shared_ptr<ClipLibrary>(new ClipLibrary());
         lib->file_ = file_;
         pugi::xml_document doc;

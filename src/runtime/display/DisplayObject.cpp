@@ -303,6 +303,13 @@ void DisplayObject::setHeight(double h) {
     dirty_ = true;
 }
 
+namespace {
+DisplayObject::GlowPainter& glowPainter() {
+    static DisplayObject::GlowPainter painter = nullptr;
+    return painter;
+}
+}  // namespace
+
 void DisplayObject::render(const RenderContext&) {}
 
 void DisplayObject::renderTree(const RenderContext& parentCtx) {
@@ -335,9 +342,12 @@ void DisplayObject::renderTree(const RenderContext& parentCtx) {
         if (ctx.clip->isEmpty()) return;
         ctx.renderer.setClip(ctx.clip);
     }
+    if (glow_ && glowPainter()) glowPainter()(*this, *glow_, ctx);
     render(ctx);
     if (clipped) ctx.renderer.setClip(parentCtx.clip);
 }
+
+void DisplayObject::setGlowPainter(GlowPainter painter) { glowPainter() = painter; }
 
 void DisplayObject::dispose() {
     disposed_ = true;

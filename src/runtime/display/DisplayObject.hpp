@@ -132,6 +132,10 @@ public:
     ColorFilter& colorFilter();
     [[nodiscard]] const std::optional<GlowFilter>& glow() const { return glow_; }
     void setGlow(std::optional<GlowFilter> g) { glow_ = g; }
+    /// Draws a glow behind an object's content; installed by the clip
+    /// runtime (rt::installGlow). Without one, glows are only stored.
+    using GlowPainter = void (*)(DisplayObject& object, const GlowFilter& glow, const RenderContext& ctx);
+    static void setGlowPainter(GlowPainter painter);
     BlendMode blendMode = BlendMode::Normal;
 
     /// Clips this object and its children to a local rectangle.

@@ -83,7 +83,7 @@ public:
 /// Script-style key codes.
 namespace Keys {
 constexpr int BACKSPACE = 8, TAB = 9, ENTER = 13, SHIFT = 16, CONTROL = 17, ESCAPE = 27, SPACE = 32;
-constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, DELETE_KEY = 46;
+constexpr int END = 35, HOME = 36, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, DELETE_KEY = 46;
 constexpr int A = 65, D = 68, S = 83, W = 87;
 /// The hardware back key.
 constexpr int BACK = 16777238;

@@ -61,6 +61,17 @@ void Application::removeEventHook(std::uint64_t id) {
 void Application::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    // The hand cursor over objects that ask for it.
+    if (window_) {
+        static SDL_Cursor* hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        static bool handShown = false;
+        bool want = stage_->wantsHandCursor();
+        if (want != handShown && hand && arrow) {
+            SDL_SetCursor(want ? hand : arrow);
+            handShown = want;
+        }
+    }
 }
 
 int Application::keyCodeFor(int key, int scancode) {
@@ -79,6 +90,8 @@ int Application::keyCodeFor(int key, int scancode) {
         case SDLK_ESCAPE: return Keys::ESCAPE;
         case SDLK_SPACE: return Keys::SPACE;
         case SDLK_DELETE: return Keys::DELETE_KEY;
+        case SDLK_HOME: return Keys::HOME;
+        case SDLK_END: return Keys::END;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return Keys::SHIFT;
         case SDLK_LCTRL:

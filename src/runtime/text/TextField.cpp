@@ -835,7 +835,6 @@ int TextField::typeText(const std::string& utf8) {
 }
 
 bool TextField::typeKey(int keyCode) {
-    constexpr int HOME = 36, END = 35;
     int n = static_cast<int>(utf8Chars_);
     switch (keyCode) {
         case Keys::BACKSPACE:
@@ -849,8 +848,8 @@ bool TextField::typeKey(int keyCode) {
             break;
         case Keys::LEFT: setCaretIndex(caret_ - 1); return true;
         case Keys::RIGHT: setCaretIndex(caret_ + 1); return true;
-        case HOME: setCaretIndex(0); return true;
-        case END: setCaretIndex(n); return true;
+        case Keys::HOME: setCaretIndex(0); return true;
+        case Keys::END: setCaretIndex(n); return true;
         case Keys::ENTER:
             if (!multiline_) return false;
             return typeText("\n") > 0;

@@ -5,6 +5,7 @@
 #include "runtime/FrameLoop.hpp"
 #include "runtime/clips/ClipLibrary.hpp"
 #include "runtime/clips/ClipTools.hpp"
+#include "runtime/clips/Glow.hpp"
 #include "runtime/clips/MovieClip.hpp"
 #include "runtime/display/SdlRenderer.hpp"
 #include "runtime/display/Stage.hpp"
@@ -373,6 +374,38 @@ TEST(ClipRender, OffscreenProbesOfARenderedClip) {
     EXPECT_TRUE(near(shot.getPixel32(80, 40), 0xFFFFFFFF)) << std::hex << shot.getPixel32(80, 40);
     EXPECT_EQ(shot.getPixel32(0, 0) >> 24, 0u);
     EXPECT_EQ(mc->alpha(), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClipRender, GlowDrawsASoftHaloBehindTheObject) {
+    installGlow();
+    auto stage = Stage::create(120, 120);
+    auto slot = lib()->create("McPanel");  // a 100 × 50 card
+    slot->gotoAndStop(1);
+    slot->setPosition(10, 35);
+    stage->overlay()->addChild(slot);
+    auto r = SdlRenderer::offscreen(120, 120);
+    ASSERT_TRUE(r);
+    auto frame = [&] {
+        stage->render(*r, 0xFF000000);
+        return *r->readPixels();
+    };
+    auto plain = frame();
+    slot->setGlow(GlowFilter{0xFFFFFF, 1, 15, 2});
+    auto glowing = frame();
+    auto lum = [](std::uint32_t p) { return int((p >> 16) & 0xff) + int((p >> 8) & 0xff) + int(p & 0xff); };
+    // Just outside the card it is lit, fading with distance; far away it stays dark.
+    EXPECT_EQ(lum(plain.getPixel32(60, 32)), 0);
+    EXPECT_GT(lum(glowing.getPixel32(60, 33)), 300);
+    EXPECT_GT(lum(glowing.getPixel32(60, 33)), lum(glowing.getPixel32(60, 29)));
+    EXPECT_EQ(lum(glowing.getPixel32(60, 5)), 0);
+    // The card itself is drawn over its halo, unchanged.
+    EXPECT_EQ(glowing.getPixel32(80, 75), plain.getPixel32(80, 75));
+    slot->setGlow(std::nullopt);
+    EXPECT_EQ(lum(frame().getPixel32(60, 33)), 0);
 }
 
 }  // namespace
