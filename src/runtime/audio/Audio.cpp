@@ -70,8 +70,11 @@ void SoundChannel::finished() {
 namespace {
 
 std::shared_ptr<AudioBackend>& current() {
-    // The loop must outlive the back end, which holds a hook in it.
+    // The frame loop, the clock and the timer queue must outlive the back
+    // end, which holds a hook, reads the time and owns delays.
     FrameLoop::instance();
+    now();
+    nextTimerInMs();
     static std::shared_ptr<AudioBackend> backend;
     return backend;
 }

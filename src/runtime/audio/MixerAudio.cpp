@@ -62,7 +62,6 @@ struct MixerAudio::Core {
     double master = 1;
     std::vector<Slot> slots;
     std::map<std::string, std::weak_ptr<Chunk>> cache;
-    HookId hook = 0;
 };
 
 namespace {
@@ -171,11 +170,11 @@ MixerAudio::Core::Core() {
     Mix_AllocateChannels(kInitialChannels);
     for (auto& f : gFinished) f.store(false);
     Mix_ChannelFinished(&onChannelFinished);
-    hook = FrameLoop::instance().add(FramePhase::Input, [this](double, double) { poll(); });
 }
 
+// Samples may keep the device open past the last back end, even into the
+// program's exit; the core therefore never touches the frame loop.
 MixerAudio::Core::~Core() {
-    FrameLoop::instance().remove(hook);
     Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
     slots.clear();
@@ -225,11 +224,15 @@ MixerAudio::MixerAudio() {
         core_ = std::make_shared<Core>();
         openCore() = core_;
     }
+    hook_ = FrameLoop::instance().add(FramePhase::Input, [core = core_.get()](double, double) { core->poll(); });
 }
 
 // Running playbacks hold the device through their data; stopping them lets
 // it close once the last sample is dropped.
-MixerAudio::~MixerAudio() { core_->stopAll(); }
+MixerAudio::~MixerAudio() {
+    FrameLoop::instance().remove(hook_);
+    core_->stopAll();
+}
 
 std::shared_ptr<Sound> MixerAudio::load(const std::string& path) {
     auto data = core_->cache[path].lock();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/FrameLoop.hpp"
 #include "runtime/audio/Audio.hpp"
 
 namespace rt {
@@ -35,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<Core> core_;
+    HookId hook_ = 0;
 };
 
 }  // namespace rt
