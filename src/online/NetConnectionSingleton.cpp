@@ -8,6 +8,9 @@ namespace korvelo::online {
 namespace {
 
 std::shared_ptr<rt::net::RemotingConnection>& slot() {
+    // The HTTP client first, so that it outlives the connection at exit (a
+    // connection cancels its calls in flight when it goes).
+    rt::net::HttpClient::instance();
     static std::shared_ptr<rt::net::RemotingConnection> c;
     return c;
 }
