@@ -5,9 +5,10 @@
 // playing on one machine.
 //
 //   node server.js --users users.json [--port 0] [--data DIR]
-//                  [--mode normal|delay|http500|garbage|drop|noreply] [--delay MS]
+//                  [--mode normal|delay|http500|garbage|drop|noreply|mismatch] [--delay MS]
 //                  [--levels N] [--stdin-lifeline]
 //
+// "mismatch" answers every call under another call's response URI.
 // --levels sets how many levels the level list holds (7; tests vary it).
 // Prints "port=<n>" on its first line once it listens. It stops by itself
 // when its parent process ends, and with --stdin-lifeline also when its
@@ -22,7 +23,7 @@ const { decodeRequest, encodeReply, resultBody, statusBody } = require('./amf');
 const { Service, ServiceError } = require('./service');
 
 const MAX_REQUEST_BYTES = 1 << 20;
-const MODES = ['normal', 'delay', 'http500', 'garbage', 'drop', 'noreply'];
+const MODES = ['normal', 'delay', 'http500', 'garbage', 'drop', 'noreply', 'mismatch'];
 
 function parseArgs(argv) {
   const opts = { port: 0, host: '127.0.0.1', mode: 'normal', delay: 400, users: null, data: null, lifeline: false,
@@ -85,7 +86,7 @@ function main() {
   const service = new Service({ users, dataDir: opts.data, levelCount: opts.levels });
   const sessions = new Map();  // session id -> userId
 
-  function answerRemoting(body, res) {
+  function answerRemoting(body, res, mismatch) {
     let messages;
     try {
       messages = decodeRequest(body);
@@ -95,6 +96,7 @@ function main() {
       return;
     }
     const replies = messages.map((m) => {
+      if (mismatch) m = { ...m, response: m.response + '0' };
       try {
         return { target: m.response + '/onResult', body: resultBody(service.invoke(m.target, m.args)) };
       } catch (e) {
@@ -163,7 +165,7 @@ function main() {
     if (url.pathname === '/getsession.php' && (req.method === 'GET' || req.method === 'POST'))
       return answerSession(req, body, res);
     if (req.method === 'POST' && (url.pathname === '/gateway' || url.pathname === '/amf'))
-      return answerRemoting(body, res);
+      return answerRemoting(body, res, opts.mode === 'mismatch');
     res.writeHead(404, { 'Content-Type': 'text/plain' });
     res.end('not found');
   });

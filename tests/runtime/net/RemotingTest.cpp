@@ -70,6 +70,8 @@ TEST(RemotingConnection, EveryTransportFailureEndsInOneStatusAndANotification) {
         {"garbage", RemotingConnection::CALL_BAD_VERSION, RemotingConnection::NET_STATUS},
         {"drop", RemotingConnection::CALL_FAILED, RemotingConnection::IO_ERROR},
         {"noreply", RemotingConnection::CALL_FAILED, RemotingConnection::IO_ERROR},
+        // A well-formed reply whose only message answers "/10" instead of "/1".
+        {"mismatch", RemotingConnection::CALL_FAILED, RemotingConnection::NET_STATUS},
     };
     for (const auto& c : cases) {
         GatewayProcess gw(c.mode);
