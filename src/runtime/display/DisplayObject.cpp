@@ -234,7 +234,7 @@ bool DisplayObject::hitShape(Point local) const {
 }
 
 std::shared_ptr<DisplayObject> DisplayObject::hitTest(Point local) {
-    if (!visible_ || !touchable_ || !mouseEnabled_) return nullptr;
+    if (!visible_ || !touchable_ || !mouseEnabled_ || isMask_) return nullptr;
     if (!passesClip(local)) return nullptr;
     bool hit = hitOverride_ ? hitOverride_(local) : hitShape(local);
     return hit ? self() : nullptr;
@@ -447,7 +447,7 @@ bool DisplayObjectContainer::contains(const DisplayObject* obj) const {
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point local) {
-    if (!visible() || !touchable()) return nullptr;
+    if (!visible() || !touchable() || isMask_) return nullptr;
     if (!passesClip(local)) return nullptr;
     auto me = self();
     if (hitOverride_) return hitOverride_(local) && mouseEnabled() ? me : nullptr;

@@ -142,9 +142,11 @@ public:
     [[nodiscard]] const std::optional<Rectangle>& clipRect() const { return clip_; }
     void setClipRect(std::optional<Rectangle> r) { clip_ = r; }
     /// Masks by another display object: drawing and hits are limited to the
-    /// mask's bounds on the stage. The mask itself is not drawn.
+    /// mask's bounds on the stage. The mask itself is neither drawn nor hit.
     [[nodiscard]] const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     void setMask(std::shared_ptr<DisplayObject> m);
+    /// True while this object masks another.
+    [[nodiscard]] bool isMask() const { return isMask_; }
     /// Stored only (drawing is always direct).
     bool cacheAsBitmap = false;
 

@@ -249,7 +249,7 @@ Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
 std::shared_ptr<DisplayObject> Sprite::hitTest(Point local) {
     auto hit = DisplayObjectContainer::hitTest(local);
     if (hit) return hit;
-    if (!visible() || !touchable() || !mouseEnabled() || !passesClip(local)) return nullptr;
+    if (!visible() || !touchable() || !mouseEnabled() || isMask() || !passesClip(local)) return nullptr;
     return graphics_.hit(local) ? self() : nullptr;
 }
 

@@ -283,3 +283,19 @@ TEST(EnterFrame, ReachesListenersOnAndOffStage) {
     EXPECT_EQ(onStage, 2);
     EXPECT_EQ(offStage, 1);
 }
+
+TEST(HitTest, MasksAreNeitherDrawnNorHit) {
+    auto stage = Stage::create(960, 540);
+    auto under = box("under", 0, 0, 100, 100);
+    stage->scene()->addChild(under);
+    auto masked = box("masked", 200, 0, 100, 100);
+    stage->scene()->addChild(masked);
+    auto cover = make<Sprite>();
+    cover->name = "cover";
+    cover->graphics().beginFill(0);
+    cover->graphics().drawRect(0, 0, 100, 100);
+    stage->scene()->addChild(cover);
+    EXPECT_EQ(nameOf(stage->hitTestStage(50, 50)), "cover");
+    masked->setMask(cover);
+    EXPECT_EQ(nameOf(stage->hitTestStage(50, 50)), "under");
+}
