@@ -142,8 +142,10 @@ bool CharRestriction::allows(std::uint32_t cp) const {
 
 TextField::TextField(double w, double h) : boxW_(std::max(0.0, w)), boxH_(std::max(0.0, h)) {
     default_.font = Fonts::instance().defaultFamily();
-    addEventListener(MouseEvent::MOUSE_DOWN, [this](Event&) {
-        if (type_ == TextFieldType::Input && !focused_) focus();
+    addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
+        if (type_ != TextFieldType::Input) return;
+        if (!focused_) focus();
+        if (auto* m = dynamic_cast<MouseEvent*>(&e)) setCaretIndex(charIndexAtPoint(m->localIn(*this)));
     });
     addEventListener(TextInputEvent::TEXT_INPUT, [this](Event& e) {
         if (type_ != TextFieldType::Input || !focused_) return;
@@ -689,7 +691,7 @@ PixelMap TextField::rasterize(double scale) const {
 void TextField::render(const RenderContext& ctx) {
     const Matrix& m = ctx.matrix;
     double s = std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
-    s = std::clamp(std::round(s * 4) / 4, 0.25, 8.0);
+    s = std::clamp(std::round(s * 20) / 20, 0.25, 8.0);
     if (!display_.empty() && (!texture_ || textureScale_ != s || textureVersion_ != version_)) {
         texture_ = Texture::fromSource(TextureSource::fromPixels(rasterize(s), s));
         textureScale_ = s;
@@ -706,6 +708,29 @@ void TextField::render(const RenderContext& ctx) {
             ctx.fillRect({kGutter + c.x, kGutter + c.y, 1, lh}, default_.color);
         }
     }
+}
+
+int TextField::charIndexAtPoint(Point local) const {
+    if (lines_.empty()) return 0;
+    double px = local.x - kGutter, py = local.y - kGutter;
+    std::size_t k = 0;
+    while (k + 1 < lines_.size() && py >= lines_[k].y + lines_[k].height) ++k;
+    const Line& ln = lines_[k];
+    // The nearest boundary between characters on that line.
+    std::size_t best = ln.begin;
+    double bestDist = std::abs(px - ln.x);
+    for (const auto& p : pieces_[k]) {
+        const Font& font = fontFor(pieceFormat(p));
+        for (std::size_t i = p.begin; i < p.end;) {
+            decodeUtf8(display_, i);
+            double x = ln.x + p.x + font.measure(std::string_view(display_).substr(p.begin, i - p.begin));
+            if (std::abs(px - x) < bestDist) {
+                bestDist = std::abs(px - x);
+                best = i;
+            }
+        }
+    }
+    return static_cast<int>(utf8Length(std::string_view(display_).substr(0, best)));
 }
 
 Point TextField::caretPosition() const {

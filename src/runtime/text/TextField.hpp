@@ -21,7 +21,7 @@
 // scaled-up pop-up keeps crisp captions.
 //
 // Input fields (`type` Input): a press on the field focuses it (caret at
-// the end, soft keyboard up), typed text arrives as "textInput" from the
+// the character boundary nearest the press, soft keyboard up), typed text arrives as "textInput" from the
 // stage, Backspace/Delete/Left/Right/Home/End edit, Enter inserts a line
 // break in multiline fields only; key events keep bubbling, so listeners of
 // key code 13 on the stage still hear Enter. `restrict` limits the
@@ -178,6 +178,8 @@ public:
     /// Caret position in characters.
     [[nodiscard]] int caretIndex() const { return caret_; }
     void setCaretIndex(int index);
+    /// The character boundary nearest to a local point (where a press puts the caret).
+    [[nodiscard]] int charIndexAtPoint(Point local) const;
     /// Makes this input field the stage focus and raises the soft keyboard.
     void focus();
     /// Drops the focus (and the soft keyboard) if this field has it.

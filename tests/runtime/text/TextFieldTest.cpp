@@ -322,6 +322,20 @@ TEST(TextInput, FocusRaisesTheSoftKeyboardAndAPressElsewhereDropsIt) {
     EXPECT_EQ(stage->focus(), tf);
     stage->textInput("x");
     EXPECT_EQ(tf->text(), "x");
+    // A press inside the text puts the caret at the nearest boundary.
+    tf->setText("abcd");
+    TextField ab(200, 30);
+    ab.setText("ab");
+    double half = ab.textWidth();
+    stage->pointerDown(0, 10 + 2 + half + 0.4, 20);
+    stage->pointerUp(0, 10 + 2 + half + 0.4, 20);
+    EXPECT_EQ(tf->caretIndex(), 2);
+    stage->pointerDown(0, 10 + 190, 20);
+    EXPECT_EQ(tf->caretIndex(), 4);
+    stage->pointerUp(0, 10 + 190, 20);
+    stage->textInput("!");
+    EXPECT_EQ(tf->text(), "abcd!");
+    tf->setText("x");
     stage->pointerDown(0, 550, 150);
     EXPECT_FALSE(tf->focused());
     EXPECT_EQ(stage->focus(), nullptr);
