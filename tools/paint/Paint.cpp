@@ -163,6 +163,25 @@ Path& Path::capsule(double x0, double y0, double w0, double x1, double y1, doubl
     return close();
 }
 
+Path& Path::spline(const std::vector<Vec>& pts, bool closedCurve) {
+    const std::size_t n = pts.size();
+    if (n < 3) return polygon(pts);
+    auto at = [&](long i) {
+        if (closedCurve) return pts[static_cast<std::size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+        return pts[static_cast<std::size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
+    };
+    moveTo(pts[0].x, pts[0].y);
+    const long segments = closedCurve ? static_cast<long>(n) : static_cast<long>(n) - 1;
+    for (long i = 0; i < segments; ++i) {
+        const Vec p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        cubicTo(p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6,
+                p2.x, p2.y);
+    }
+    if (closedCurve) close();
+    else open_ = false;
+    return *this;
+}
+
 Path& Path::add(const Path& other) {
     for (std::size_t i = 0; i < other.contours_.size(); ++i) {
         contours_.push_back(other.contours_[i]);
@@ -293,7 +312,19 @@ Mask Canvas::coverage(const Path& p) const {
 }
 
 Mask Canvas::strokeCoverage(const Path& p, double width) const {
-    Mask m(w_, h_);
+    // The union of segment quads and round joins, rasterized together: with
+    // every contour turned the same way, non-zero winding makes overlaps
+    // count once and keeps the coverage exact where pieces meet.
+    std::vector<std::vector<Vec>> pieces;
+    auto addPiece = [&](std::vector<Vec> c) {
+        double area = 0;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const Vec a = c[i], b = c[(i + 1) % c.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area < 0) std::reverse(c.begin(), c.end());
+        pieces.push_back(std::move(c));
+    };
     const double r = width / 2;
     for (std::size_t ci = 0; ci < p.contours().size(); ++ci) {
         const auto& c = p.contours()[ci];
@@ -304,7 +335,7 @@ Mask Canvas::strokeCoverage(const Path& p, double width) const {
             const double len = dist(a, b);
             if (len <= 1e-9) continue;
             const double nx = -(b.y - a.y) / len * r, ny = (b.x - a.x) / len * r;
-            raster({{{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}}, m, true);
+            addPiece({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
         }
         // Round joins where the direction turns noticeably, and round ends.
         for (std::size_t i = 0; i < n; ++i) {
@@ -313,13 +344,15 @@ Mask Canvas::strokeCoverage(const Path& p, double width) const {
                 const Vec prev = c[(i + n - 1) % n], cur = c[i], next = c[(i + 1) % n];
                 const double cross = (cur.x - prev.x) * (next.y - cur.y) - (cur.y - prev.y) * (next.x - cur.x);
                 const double l = dist(prev, cur) * dist(cur, next);
-                if (l <= 0 || std::abs(cross) / l < 0.2) continue;
+                if (l <= 0 || std::abs(cross) / l < 0.05) continue;
             }
             Path disc;
             disc.ellipse(c[i].x, c[i].y, r, r);
-            raster(disc.contours(), m, true);
+            addPiece(disc.contours()[0]);
         }
     }
+    Mask m(w_, h_);
+    raster(pieces, m, false);
     return m;
 }
 

@@ -71,6 +71,9 @@ public:
     /// A limb: a tapered capsule from (x0, y0) with width w0 to (x1, y1)
     /// with width w1, rounded at both ends.
     Path& capsule(double x0, double y0, double w0, double x1, double y1, double w1);
+    /// A smooth curve through the points (Catmull-Rom, as cubic beziers);
+    /// closed curves join the last point back to the first.
+    Path& spline(const std::vector<Vec>& points, bool closed = true);
     /// Appends another path's contours.
     Path& add(const Path& other);
 

@@ -1,0 +1,86 @@
+// Writes the eighteen customer figure packs: six customers, each seen from
+// the front, the back and the side. Deterministic: the same sources give the
+// same bytes.
+//
+//   korvelo_figures [content dir]     (default: the source tree's content/)
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Figures.hpp"
+#include "Pack.hpp"
+#include "runtime/skeleton/Armature.hpp"
+
+using namespace figures;
+
+namespace {
+
+bool writeText(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text << '\n';
+    return static_cast<bool>(out);
+}
+
+/// Keeps the figure standing on the floor in the poses that do not walk: the
+/// lower ankle goes where it is when standing, by moving the Hip up or down.
+void plantFeet(Json& skeleton) {
+    const auto data = std::make_shared<rt::SkeletonData>(rt::SkeletonData::parse(skeleton.dump()));
+    Json& main = skeleton["armatures"][0];
+    const std::string name = main["name"];
+    const double standing = rt::Armature::build(data, nullptr, name)->bone("Foot_L")->world.ty;
+    for (Json& anim : main["animations"]) {
+        const std::string animName = anim["name"];
+        if (animName.rfind("walking", 0) == 0) continue;  // walks lift their feet by design
+        auto a = rt::Armature::build(data, nullptr, name);
+        a->play(animName);
+        const double lowest = std::max(a->bone("Foot_L")->world.ty, a->bone("Foot_R")->world.ty);
+        const double drop = tidy(standing - lowest);
+        if (drop == 0) continue;
+        Json* hip = nullptr;
+        for (Json& t : anim["bones"])
+            if (t["name"] == "Hip") hip = &t;
+        if (!hip) {
+            anim["bones"].push_back({{"name", "Hip"}, {"translate", Json::array({{{"frame", 0}, {"x", 0}, {"y", 0}}})}});
+            hip = &anim["bones"].back();
+        }
+        if (!hip->contains("translate")) (*hip)["translate"] = Json::array({{{"frame", 0}, {"x", 0}, {"y", 0}}});
+        for (Json& k : (*hip)["translate"]) k["y"] = tidy(k.value("y", 0.0) + drop);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path content = argc > 1 ? argv[1] : KORVELO_CONTENT_DIR;
+    struct ViewInfo {
+        View view;
+        const char* name;
+        double scale, textureScale;
+    };
+    // Front views are drawn at twice the scene's size and shown at half.
+    const ViewInfo views[] = {{View::Front, "Front", 2, 0.75}, {View::Back, "Back", 1, 1}, {View::Side, "Side", 1, 1}};
+    int written = 0;
+    for (const Customer& c : customers()) {
+        const std::string gender = c.female ? "Female" : "Male";
+        for (const ViewInfo& v : views) {
+            const std::string pack = gender + v.name + "_" + std::to_string(c.number);
+            const std::string armature = std::string("Character_") + v.name + "_Anim_" + gender + "_" + std::to_string(c.number);
+            const std::filesystem::path dir = content / "characters" / pack;
+            std::filesystem::create_directories(dir);
+            PackWriter w(v.scale, v.textureScale);
+            Json skeleton = buildSkeleton(c, v.view, armature, w);
+            plantFeet(skeleton);
+            const Json atlas = w.writeAtlas(dir.string(), "texture.png");
+            if (!writeText(dir / "skeleton.json", skeleton.dump(1)) || !writeText(dir / "atlas.json", atlas.dump(1))) {
+                std::fprintf(stderr, "cannot write %s\n", dir.string().c_str());
+                return 1;
+            }
+            ++written;
+        }
+    }
+    std::printf("wrote %d packs under %s\n", written, (content / "characters").string().c_str());
+    return 0;
+}
