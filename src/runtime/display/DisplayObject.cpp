@@ -49,9 +49,9 @@ void RenderContext::drawTexture(const Texture& texture, const Rectangle& dst, co
     const Rectangle& region = texture.pixelRegion();
     Rectangle src;
     if (texture.rotated()) {
-        // Picture (u, v) sits at region (v, W - u): map the point rectangle.
-        double W = region.height;
-        src = {region.x + srcPoints.y * s, region.y + W - (srcPoints.x + srcPoints.width) * s, srcPoints.height * s,
+        // Picture (u, v) sits at region (H - v, u): map the point rectangle.
+        double H = region.width;
+        src = {region.x + H - (srcPoints.y + srcPoints.height) * s, region.y + srcPoints.x * s, srcPoints.height * s,
                srcPoints.width * s};
     } else {
         src = {region.x + srcPoints.x * s, region.y + srcPoints.y * s, srcPoints.width * s, srcPoints.height * s};

@@ -47,7 +47,7 @@ public:
 
     /// Draws `src` (source pixels) of `texture` into the local rectangle
     /// `dst` transformed by `m`. `rotatedSource` marks a region stored turned
-    /// 90° counter-clockwise. `grey` draws a desaturated copy.
+    /// 90° clockwise (see Texture.hpp). `grey` draws a desaturated copy.
     virtual void drawImage(const TextureSource& texture, const Rectangle& src, bool rotatedSource,
                            const Rectangle& dst, const Matrix& m, Tint tint, BlendMode blend, bool grey) = 0;
     /// Triangles; `texture` null fills with the vertex colours.

@@ -145,6 +145,25 @@ void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, 
         SDL_RenderCopyF(renderer_, t, &s, &d);
         return;
     }
+    if (rotatedSource && m.isAxisAligned()) {
+        // A stored quarter turn under an upright transform: copy the stored
+        // region turned back a quarter counter-clockwise about the centre of
+        // the picture's rectangle. (SDL's software renderer cannot draw a
+        // quarter-turned mapping through triangles.) A mirrored picture axis
+        // is the other axis of the stored region.
+        SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
+                   static_cast<int>(src.height)};
+        double x0 = m.tx + dst.x * m.a, y0 = m.ty + dst.y * m.d;
+        double w = dst.width * m.a, h = dst.height * m.d;
+        int flip = SDL_FLIP_NONE;
+        if (w < 0) { x0 += w; w = -w; flip |= SDL_FLIP_VERTICAL; }
+        if (h < 0) { y0 += h; h = -h; flip |= SDL_FLIP_HORIZONTAL; }
+        double cx = x0 + w / 2, cy = y0 + h / 2;
+        SDL_FRect d{static_cast<float>(cx - h / 2), static_cast<float>(cy - w / 2), static_cast<float>(h),
+                    static_cast<float>(w)};
+        SDL_RenderCopyExF(renderer_, t, &s, &d, -90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     float tw = static_cast<float>(texture.pixelWidth()), th = static_cast<float>(texture.pixelHeight());
     float u0 = static_cast<float>(src.x) / tw, v0 = static_cast<float>(src.y) / th;
     float u1 = static_cast<float>(src.right()) / tw, v1 = static_cast<float>(src.bottom()) / th;
@@ -153,9 +172,9 @@ void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, 
                   m.apply(dst.x, dst.bottom())};
     float uv[4][2];
     if (rotatedSource) {
-        // The picture is stored turned counter-clockwise: its top-left is the
-        // region's bottom-left.
-        float r[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        // The picture is stored turned clockwise: its top-left is the
+        // region's top-right.
+        float r[4][2] = {{u1, v0}, {u1, v1}, {u0, v1}, {u0, v0}};
         std::copy(&r[0][0], &r[0][0] + 8, &uv[0][0]);
     } else {
         float r[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};

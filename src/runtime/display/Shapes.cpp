@@ -55,7 +55,8 @@ bool QuadBatch::addTexture(const std::shared_ptr<Texture>& texture, const Matrix
     float u1 = static_cast<float>(reg.right()) / tw, v1 = static_cast<float>(reg.bottom()) / th;
     float uv[4][2];
     if (texture->rotated()) {
-        float r[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        // Stored turned clockwise: the picture's top-left is the region's top-right.
+        float r[4][2] = {{u1, v0}, {u1, v1}, {u0, v1}, {u0, v0}};
         std::copy(&r[0][0], &r[0][0] + 8, &uv[0][0]);
     } else {
         float r[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};

@@ -91,9 +91,9 @@ int Texture::alphaAt(double x, double y) const {
     int v = static_cast<int>(std::floor((y - c.y) * s));
     int px, py;
     if (rotated_) {
-        int w = static_cast<int>(std::lround(region_.height));  // picture width in pixels
-        px = static_cast<int>(region_.x) + v;
-        py = static_cast<int>(region_.y) + (w - 1 - u);
+        int h = static_cast<int>(std::lround(region_.width));  // picture height in pixels
+        px = static_cast<int>(region_.x) + (h - 1 - v);
+        py = static_cast<int>(region_.y) + u;
     } else {
         px = static_cast<int>(region_.x) + u;
         py = static_cast<int>(region_.y) + v;

@@ -6,10 +6,11 @@
 //
 // Sizes are in points: pixels / scale.
 //
-// Rotated regions: an atlas region marked rotated holds the picture turned
-// 90° counter-clockwise, so its width in the atlas is the picture's height.
-// Picture pixel (u, v) of a W-wide picture sits at atlas pixel
-// (x + v, y + W - 1 - u).
+// Rotated regions (the atlas format's rotated="true"): the region holds the
+// picture turned 90° clockwise, so it shows upright when the region is turned
+// back counter-clockwise; its width in the atlas is the picture's height.
+// The picture's top-left pixel is the region's top-right one: picture pixel
+// (u, v) of an H-high picture sits at atlas pixel (x + H - 1 - v, y + u).
 
 #include <cstdint>
 #include <functional>
