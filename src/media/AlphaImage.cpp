@@ -1,0 +1,64 @@
+#include "media/AlphaImage.hpp"
+
+#include <cmath>
+
+namespace korvelo {
+
+AlphaImage::AlphaImage(const std::string& name, AssetManager& assets) : rt::Image(assets.getTexture(name)) {
+    setTexture(name, assets);
+}
+
+void AlphaImage::setTexture(const std::string& name, AssetManager& assets) {
+    auto texture = assets.getTexture(name);
+    rt::Image::setTexture(texture);
+    m_name = name;
+    m_atlasName = assets.getAtlasName(name);
+    m_TextureAtlas = m_atlasName ? assets.getTextureAtlas(*m_atlasName) : nullptr;
+    auto pixels = m_atlasName ? assets.getBitmapData(*m_atlasName) : nullptr;
+    m_BitmapData.reset();
+    if (texture && texture->isSubTexture() && m_TextureAtlas && pixels && !pixels->empty())
+        m_BitmapData = buildAlphaMap(*texture, *pixels);
+}
+
+rt::PixelMap AlphaImage::buildAlphaMap(const rt::Texture& texture, const rt::PixelMap& atlasPixels) {
+    // The region in atlas pixels, and a copy of it.
+    const rt::Rectangle& r = texture.pixelRegion();
+    int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+    int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+    rt::PixelMap copy(w, h);
+    copy.copyPixels(atlasPixels, x, y, w, h, 0, 0);
+
+    // Drawn at point size without smoothing; a rotated region turned back a
+    // quarter counter-clockwise, so copy point (cx, cy) lands at
+    // (cy·f, (w − cx)·f).
+    double f = 1.0 / texture.scale();
+    bool rotated = texture.rotated();
+    int mw = static_cast<int>((rotated ? h : w) * f), mh = static_cast<int>((rotated ? w : h) * f);
+    rt::PixelMap map(mw, mh, 0);
+    for (int my = 0; my < mh; ++my)
+        for (int mx = 0; mx < mw; ++mx) {
+            double px = (mx + 0.5) / f, py = (my + 0.5) / f;
+            int cx = rotated ? static_cast<int>(std::floor(w - py)) : static_cast<int>(std::floor(px));
+            int cy = rotated ? static_cast<int>(std::floor(px)) : static_cast<int>(std::floor(py));
+            map.setPixel32(mx, my, copy.getPixel32(cx, cy));
+        }
+    return map;
+}
+
+std::shared_ptr<rt::DisplayObject> AlphaImage::hitTest(rt::Point local, bool forTouch) {
+    bool inside = localBounds().contains(local.x, local.y);
+    if (forTouch && visible() && touchable() && inside && m_TextureAtlas && m_BitmapData) {
+        int px = static_cast<int>(std::trunc(local.x)), py = static_cast<int>(std::trunc(local.y));
+        if ((m_BitmapData->getPixel32(px, py) >> 24) == 0) return nullptr;
+    }
+    if (!forTouch) return inside ? self() : nullptr;
+    return rt::Image::hitTest(local);
+}
+
+void AlphaImage::dispose() {
+    m_BitmapData.reset();
+    m_TextureAtlas.reset();
+    rt::Image::dispose();
+}
+
+}  // namespace korvelo
