@@ -163,7 +163,7 @@ private:
     }
 
     void readSymbol(const pugi::xml_node& el) {
-        allow(el, {"name", "frames"}, "");
+        allow(el, {"name", "frames", "button"}, "");
         auto sym = std::make_shared<ClipSymbol>();
         sym->name = required(el, "name", "");
         sym->file = file_;
@@ -171,6 +171,7 @@ private:
         const std::string& sn = sym->name;
         if (lib_->symbols_.count(sn)) fail(sym->line, sn, "defined twice");
         int frames = integer(el, "frames", 1, sn);
+        sym->button = flag(el, "button", false, sn);
         if (frames < 1) fail(sym->line, sn, "frames must be at least 1");
         std::map<std::string, int> layerIndex;
         std::vector<std::pair<std::string, int>> maskRefs;  // (mask layer name, line) per layer
@@ -451,6 +452,7 @@ std::shared_ptr<MovieClip> ClipLibrary::create(const std::string& name) const {
     auto sym = symbol(name);
     std::shared_ptr<MovieClip> clip;
     if (auto it = classRegistry().find(name); it != classRegistry().end() && it->second) clip = it->second();
+    if (!clip && sym->button) clip = std::make_shared<SimpleButton>();
     if (!clip) clip = std::make_shared<MovieClip>();
     clip->attachSymbol(std::move(sym), shared_from_this());
     return clip;

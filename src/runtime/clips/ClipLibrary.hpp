@@ -6,7 +6,8 @@
 //   <clips fps="30">                                 fps: playback rate (0 or absent: the display rate)
 //     <atlas id="kit" file="kit.xml"/>               a texture atlas beside the pack
 //     <bitmap id="logo" file="pics/logo.png"/>       a picture file beside the pack
-//     <symbol name="McBtnOk" frames="7">             frames: at least this many (default: the last keyed frame)
+//     <symbol name="McBtnOk" frames="7">             frames: at least this many (default: the last keyed frame);
+//                                                    button="true" makes a simple button (SimpleButton)
 //       <label name="up" frame="1"/>                 a label covers its frame up to the next label
 //       <layer name="art">                           layers draw in document order: the first is the bottom
 //         <key frame="1" tween="motion" ease="-1..1"> a keyframe lasts up to the next key of its layer;
@@ -27,7 +28,8 @@
 //   </clips>
 //
 // Every instance takes name, x, y, scaleX, scaleY (or scale), rotation
-// (degrees), alpha, pivotX, pivotY and visible. An instance keeps its
+// (degrees), alpha, pivotX, pivotY and visible. Text defaults: 100 × 20,
+// Noto Sans 12 px in ink (#2B2D42), left-aligned, single line, dynamic. An instance keeps its
 // identity from one key to the next of its layer when it has the same name
 // and kind (unnamed ones: the same kind and place among their kind), so
 // state set from code survives frame changes. Shapes and pictures also need
@@ -139,6 +141,8 @@ struct ClipSymbol {
     std::string file;
     int line = 0;
     int totalFrames = 1;
+    /// A simple button: frame 1 up, 2 over, 3 down, 4 (if any) the hit area.
+    bool button = false;
     std::vector<FrameLabel> labels;  // by frame, in document order
     std::vector<ClipLayer> layers;
 };

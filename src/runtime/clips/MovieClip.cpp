@@ -54,7 +54,7 @@ void MovieClip::attachSymbol(std::shared_ptr<const ClipSymbol> symbol, std::shar
     symbol_ = std::move(symbol);
     library_ = std::move(library);
     current_ = 1;
-    playing_ = true;
+    playing_ = !symbol_->button;  // buttons change frames only on the pointer
     showFrame(1);
     pendingScript_ = true;
     ClipClock::add(std::static_pointer_cast<MovieClip>(self()));
@@ -250,6 +250,19 @@ std::shared_ptr<DisplayObject> MovieClip::build(const ClipItem& item) const {
 
 void MovieClip::showFrame(int frame) {
     if (!symbol_) return;
+    // Frames inside the same keys, none of them tweening, show the same.
+    std::vector<int> keys(symbol_->layers.size(), -1);
+    bool tweening = false;
+    for (std::size_t li = 0; li < keys.size(); ++li) {
+        std::size_t ki = 0;
+        if (const ClipKey* key = symbol_->layers[li].keyAt(frame, &ki)) {
+            keys[li] = static_cast<int>(ki);
+            tweening = tweening || key->tween;
+        }
+    }
+    if (shownOnce_ && !tweening && keys == shownKeys_) return;
+    shownOnce_ = true;
+    shownKeys_ = std::move(keys);
     std::map<std::string, Instance> next;
     std::vector<std::pair<std::shared_ptr<DisplayObject>, bool>> order;  // (object, new)
     std::vector<std::vector<DisplayObject*>> perLayer(symbol_->layers.size());
@@ -332,6 +345,71 @@ void MovieClip::dispose() {
     scripts_.clear();
     instances_.clear();
     Sprite::dispose();
+}
+
+// --- simple button -------------------------------------------------------------------
+
+SimpleButton::SimpleButton() {
+    handCursor = true;
+    setMouseChildren(false);
+    addEventListener("rollOver", [this](Event&) {
+        over_ = true;
+        show(down_ ? 3 : 2);
+    });
+    addEventListener("rollOut", [this](Event&) {
+        over_ = false;
+        show(1);
+    });
+    addEventListener("mouseDown", [this](Event&) {
+        down_ = true;
+        show(3);
+    });
+    addEventListener("mouseUp", [this](Event&) {
+        down_ = false;
+        show(over_ ? 2 : 1);
+    });
+    addEventListener("removedFromStage", [this](Event&) {
+        over_ = down_ = false;
+        show(1);
+    });
+}
+
+void SimpleButton::show(int frame) {
+    if (!enabled_) frame = 1;
+    gotoAndStop(std::min(frame, std::min(3, totalFrames())));
+}
+
+void SimpleButton::setEnabled(bool on) {
+    enabled_ = on;
+    setMouseEnabled(on);
+    handCursor = on;
+    if (!on) over_ = down_ = false;
+    show(1);
+}
+
+std::shared_ptr<DisplayObject> SimpleButton::hitTest(Point local) {
+    if (!visible() || !touchable() || !mouseEnabled()) return nullptr;
+    // The hit frame, when the symbol has one, decides; else what is shown.
+    if (totalFrames() >= 4 && symbol()) {
+        for (const auto& layer : symbol()->layers) {
+            const ClipKey* key = layer.keyAt(4);
+            if (!key) continue;
+            for (const auto& item : key->items) {
+                Rectangle r{item.at.x, item.at.y, item.width * item.at.scaleX, item.height * item.at.scaleY};
+                if (item.kind == ClipItem::Kind::Poly) {
+                    double l = 1e300, t = 1e300, rr = -1e300, b = -1e300;
+                    for (const auto& p : item.points) {
+                        l = std::min(l, p.x), t = std::min(t, p.y), rr = std::max(rr, p.x), b = std::max(b, p.y);
+                    }
+                    r = {item.at.x + l * item.at.scaleX, item.at.y + t * item.at.scaleY, (rr - l) * item.at.scaleX,
+                         (b - t) * item.at.scaleY};
+                }
+                if (r.contains(local.x, local.y) && passesClip(local)) return self();
+            }
+        }
+        return nullptr;
+    }
+    return MovieClip::hitTest(local);
 }
 
 // --- clock ----------------------------------------------------------------------------

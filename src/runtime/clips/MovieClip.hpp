@@ -36,6 +36,7 @@ public:
     /// its script yet). Done by ClipLibrary::create.
     void attachSymbol(std::shared_ptr<const ClipSymbol> symbol, std::shared_ptr<const ClipLibrary> library);
     [[nodiscard]] const std::string& symbolName() const;
+    [[nodiscard]] const std::shared_ptr<const ClipSymbol>& symbol() const { return symbol_; }
     [[nodiscard]] const std::shared_ptr<const ClipLibrary>& library() const { return library_; }
 
     // --- timeline ----------------------------------------------------------------
@@ -98,10 +99,29 @@ private:
     std::shared_ptr<const ClipLibrary> library_;
     std::map<std::string, Instance> instances_;
     std::map<int, std::function<void()>> scripts_;
+    std::vector<int> shownKeys_;  // key index per layer of the frame shown
+    bool shownOnce_ = false;
     int current_ = 1;
     bool playing_ = true;
     bool pendingScript_ = false;
     double acc_ = 0;
+};
+
+/// A button symbol of the pack: shows frame 1 (up), 2 (over) while the
+/// pointer is over it, 3 (down) while pressed on it; a fourth frame, when
+/// the symbol has one, is the hit area and never shown. Hand cursor on,
+/// children take no pointer. Its timeline never plays.
+class SimpleButton : public MovieClip {
+public:
+    SimpleButton();
+    /// Whether the button reacts to the pointer.
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    [[nodiscard]] std::shared_ptr<DisplayObject> hitTest(Point local) override;
+
+private:
+    void show(int frame);
+    bool over_ = false, down_ = false, enabled_ = true;
 };
 
 /// Advances every live clip once per display frame.

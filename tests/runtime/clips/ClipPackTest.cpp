@@ -409,3 +409,50 @@ TEST(ClipRender, GlowDrawsASoftHaloBehindTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimpleButton, ShowsItsStatesOnThePointerAndHitsOnItsHitFrame) {
+    auto l = ClipLibrary::parse(R"(<clips><symbol name="MyButton" button="true" frames="4">
+      <layer>
+        <key frame="1"><rect width="40" height="20" color="#FF6F59"/></key>
+        <key frame="2"><rect width="40" height="20" color="#FF8A78"/></key>
+        <key frame="3"><rect width="40" height="20" color="#CC5947"/></key>
+        <key frame="4"><rect x="-10" y="-10" width="60" height="40" color="#000000"/></key>
+      </layer></symbol></clips>)");
+    auto stage = Stage::create(200, 200);
+    auto btn = std::dynamic_pointer_cast<SimpleButton>(l->create("MyButton"));
+    ASSERT_TRUE(btn);
+    btn->setPosition(50, 50);
+    stage->overlay()->addChild(btn);
+    for (int i = 0; i < 3; ++i) ClipClock::tick();
+    EXPECT_EQ(btn->currentFrame(), 1);  // it does not play
+    int clicks = 0;
+    btn->addEventListener("click", [&](Event&) { ++clicks; });
+    struct Step {
+        const char* what;
+        double x, y;
+        int frame;
+    };
+    const Step steps[] = {{"move", 45, 45, 2},  // inside the hit frame, outside the drawing
+                          {"down", 45, 45, 3}, {"up", 45, 45, 2}, {"move", 150, 150, 1}, {"down", 60, 60, 3},
+                          {"move", 150, 150, 1}, {"up", 150, 150, 1}};
+    for (const auto& s : steps) {
+        std::string w = s.what;
+        if (w == "move") stage->pointerMove(0, s.x, s.y);
+        if (w == "down") stage->pointerDown(0, s.x, s.y);
+        if (w == "up") stage->pointerUp(0, s.x, s.y);
+        EXPECT_EQ(btn->currentFrame(), s.frame) << s.what << " " << s.x;
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(stage->wantsHandCursor() == false);
+    stage->pointerMove(0, 55, 55);
+    EXPECT_TRUE(stage->wantsHandCursor());
+    btn->setEnabled(false);
+    stage->pointerMove(0, 150, 150);
+    stage->pointerMove(0, 55, 55);
+    stage->pointerDown(0, 55, 55);
+    EXPECT_EQ(btn->currentFrame(), 1);
+}
+
+}  // namespace
