@@ -45,7 +45,7 @@ struct StockRow : RecordOf<StockRow> {
     double garmentId = 0;
     std::string garmentName, garmentType, color, tone;
     double price = 0;
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t = RecordType::of<StockRow>(
             "StockRow", {field("garmentId", &StockRow::garmentId), field("garmentName", &StockRow::garmentName),
                          field("garmentType", &StockRow::garmentType), field("color", &StockRow::color),
@@ -58,7 +58,7 @@ struct SpotRow : RecordOf<SpotRow> {
     std::string placeHolderName, placeHolderType, growth;
     bool liveUpdate = false;
     std::int32_t numOfInstance = 0;
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t = RecordType::of<SpotRow>(
             "SpotRow",
             {field("placeHolderId", &SpotRow::placeHolderId), field("containerId", &SpotRow::containerId),
@@ -74,7 +74,7 @@ struct OptionRow : RecordOf<OptionRow> {
     std::string text, instantWarning;
     bool hasCriteria = false;
     Value effects = Value::object();
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t = RecordType::of<OptionRow>(
             "OptionRow", {field("optionId", &OptionRow::optionId), field("stepId", &OptionRow::stepId),
                           field("text", &OptionRow::text), field("hasCriteria", &OptionRow::hasCriteria),
@@ -86,7 +86,7 @@ struct OptionRow : RecordOf<OptionRow> {
 };
 struct CaptionRow : RecordOf<CaptionRow> {
     std::string name, caption;
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t = RecordType::of<CaptionRow>(
             "CaptionRow", {field("name", &CaptionRow::name), field("caption", &CaptionRow::caption)});
         return t;
@@ -150,7 +150,7 @@ void registerBenchTypes() {
     DataBase::reset();
     DataBase::registerTableClasses(
         {StockTable::tableType(), SpotTable::tableType(), OptionTable::tableType(), CaptionTable::tableType()});
-    DataBase::registerDataClasses({&StockRow::type(), &SpotRow::type(), &OptionRow::type(), &CaptionRow::type()});
+    DataBase::registerDataClasses({&StockRow::schema(), &SpotRow::schema(), &OptionRow::schema(), &CaptionRow::schema()});
 }
 
 std::size_t totalBytes() {

@@ -24,7 +24,7 @@ protected:
         DataBase::registerTableClasses(
             {testrec::Garments::tableType(), testrec::Spots::tableType(), testrec::Holders::tableType()});
         DataBase::registerDataClasses(
-            {&Garment::type(), &Spot::type(), &testrec::CornerSpot::type(), &Holder::type()});
+            {&Garment::schema(), &Spot::schema(), &testrec::CornerSpot::schema(), &Holder::schema()});
         for (const char* name : {"Garments", "Spots", "Holders"}) DataBase::table(name)->empty();
     }
     void TearDown() override { DataBase::reset(); }

@@ -373,9 +373,9 @@ TEST(Conversion, ProjectionsKeysAndPrint) {
     EXPECT_EQ(rt::toJson((*picked)[0]), R"({"garmentId":10,"garmentType":"tshirt"})");
     auto objs = t->toArrayObject();
     EXPECT_EQ(objs.at(0)["garmentName"].asText(), "basic tee");
-    EXPECT_EQ(t->ofType(Spot::type())->size(), 0);
-    EXPECT_EQ(t->ofType(Garment::type())->size(), 4);
-    EXPECT_TRUE((*t->cast(Spot::type()))[0].isNull());
+    EXPECT_EQ(t->ofType(Spot::schema())->size(), 0);
+    EXPECT_EQ(t->ofType(Garment::schema())->size(), 4);
+    EXPECT_TRUE((*t->cast(Spot::schema()))[0].isNull());
 
     auto plain = DBTableScheme::create(Value::list({Value::object({{"b", 2}, {"a", "x"}}), 5}));
     EXPECT_EQ(rt::toJson(plain->getElementKeys()), R"(["a","b"])");

@@ -32,7 +32,7 @@ public:
     Value tags = Value::object();  // JSON-valued
     Value note = false;           // any value, holding a Boolean until set
 
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t = RecordType::of<Garment>(
             "Garment", {
                            korvelo::db::field("garmentId", &Garment::garmentId),
@@ -54,7 +54,7 @@ public:
     double y = 0;
     std::string label;
 
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t = RecordType::of<Spot>("Spot", {
                                                                      korvelo::db::field("x", &Spot::x, halved),
                                                                      korvelo::db::field("y", &Spot::y, halved),
@@ -68,7 +68,7 @@ class CornerSpot : public RecordOf<CornerSpot, Spot> {
 public:
     std::int32_t corner = 0;
 
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t =
             RecordType::of<CornerSpot>("CornerSpot", {korvelo::db::field("corner", &CornerSpot::corner)});
         return t;
@@ -84,7 +84,7 @@ public:
 
     [[nodiscard]] double spotCount() const { return static_cast<double>(spots->items.size()); }
 
-    static const RecordType& type() {
+    static const RecordType& schema() {
         static const RecordType t = RecordType::of<Holder>(
             "Holder", {
                           korvelo::db::field("holderName", &Holder::holderName),

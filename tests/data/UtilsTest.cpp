@@ -210,7 +210,7 @@ TEST(CloneData, CopyEqualsItsSourceAndSharesNothing) {
     // The filter's answer replaces a value; `type` applies at the top only.
     Value filtered = cloneData(Value::list({1, "x"}), [](const Value& v) { return v.isText() ? Value("y") : Value(); });
     EXPECT_EQ(filtered.at(1).asText(), "y");
-    Value asCorner = cloneData(Value(holder->spot), {}, &testrec::CornerSpot::type());
+    Value asCorner = cloneData(Value(holder->spot), {}, &testrec::CornerSpot::schema());
     EXPECT_TRUE(asCorner.recordAs<testrec::CornerSpot>());
     EXPECT_EQ(asCorner.recordAs<testrec::CornerSpot>()->x, 7);
 }

@@ -10,7 +10,7 @@
 // copy all go through these lists, so a record class only declares its
 // members and its field table:
 //
-//     const RecordType& PlaceHolderData::type() {
+//     const RecordType& PlaceHolderData::schema() {
 //         static const RecordType t = RecordType::of<PlaceHolderData>("PlaceHolderData", {
 //             field("placeHolderId", &PlaceHolderData::placeHolderId),
 //             field("x", &PlaceHolderData::x, halved),
@@ -121,7 +121,7 @@ template <class Self, class BaseRecord = DataRecord>
 class RecordOf : public BaseRecord {
 public:
     using Base = std::conditional_t<std::is_same_v<BaseRecord, DataRecord>, NoBaseRecord, BaseRecord>;
-    [[nodiscard]] const RecordType& recordType() const override { return Self::type(); }
+    [[nodiscard]] const RecordType& recordType() const override { return Self::schema(); }
 };
 
 // ---- field builders ---------------------------------------------------------
@@ -222,8 +222,16 @@ bool looseMatch(const M& m, const Value& c) {
 
 template <class M>
 std::string elementTypeOf() {
-    if constexpr (IsRecordPtr<M>::value) return IsRecordPtr<M>::Element::type().name();
+    if constexpr (IsRecordPtr<M>::value) return IsRecordPtr<M>::Element::schema().name();
     else return {};
+}
+
+/// A getter's result as a value; an empty record or list pointer is null.
+template <class T>
+Value resultValue(T&& v) {
+    using D = std::remove_cvref_t<T>;
+    if constexpr (IsRecordPtr<D>::value || std::is_same_v<D, std::shared_ptr<rt::List>>) return toValue(v);
+    else return Value(std::forward<T>(v));
 }
 
 struct Identity {
@@ -275,9 +283,11 @@ FieldInfo computed(std::string name, FieldType type, Get get) {
     FieldInfo f;
     f.name = std::move(name);
     f.type = type;
-    f.read = [get](const DataRecord& r) -> Value { return Value(std::invoke(get, static_cast<const R&>(r))); };
+    f.read = [get](const DataRecord& r) -> Value {
+        return detail::resultValue(std::invoke(get, static_cast<const R&>(r)));
+    };
     f.looseMatch = [get](const DataRecord& r, const Value& c) {
-        return looseEquals(Value(std::invoke(get, static_cast<const R&>(r))), c);
+        return looseEquals(detail::resultValue(std::invoke(get, static_cast<const R&>(r))), c);
     };
     return f;
 }
@@ -285,7 +295,7 @@ FieldInfo computed(std::string name, FieldType type, Get get) {
 template <class R>
 RecordType RecordType::of(std::string name, std::vector<FieldInfo> own) {
     const RecordType* base = nullptr;
-    if constexpr (!std::is_same_v<typename R::Base, NoBaseRecord>) base = &R::Base::type();
+    if constexpr (!std::is_same_v<typename R::Base, NoBaseRecord>) base = &R::Base::schema();
     return RecordType(std::move(name), base, +[]() -> std::shared_ptr<DataRecord> { return std::make_shared<R>(); },
                       std::move(own));
 }

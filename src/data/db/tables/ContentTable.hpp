@@ -20,6 +20,7 @@ namespace korvelo::db {
 
 class DataBase;
 struct Joins;
+void emptyContentTables();
 template <class Rec, auto Name>
 class ContentTable;
 
@@ -28,6 +29,7 @@ class dorvu_db {
     dorvu_db() = default;
     friend class DataBase;
     friend struct Joins;
+    friend void emptyContentTables();
     template <class Rec, auto Name>
     friend class ContentTable;
 };
@@ -60,7 +62,7 @@ public:
 
     /// Only the table's own hook holds a token; any other construction is
     /// refused.
-    explicit ContentTable(const SingletonEnforcer* token) : DBTableScheme(typedList(Rec::type().name())) {
+    explicit ContentTable(const SingletonEnforcer* token) : DBTableScheme(typedList(Rec::schema().name())) {
         if (!token) throw DataError("This is singleton class!");
     }
 
@@ -79,7 +81,7 @@ public:
         return t;
     }
 
-    static const RecordType& classType(dorvu_db) { return Rec::type(); }
+    static const RecordType& classType(dorvu_db) { return Rec::schema(); }
 
     /// The description the registry takes.
     static TableType tableType() {

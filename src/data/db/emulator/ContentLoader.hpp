@@ -1,0 +1,67 @@
+#pragma once
+// Loading a content folder headless: the queue file que.xml, the data files
+// of its group "datasLoader" into the content tables, and the layout files
+// of its group "layoutsLoader" into one SceneData tree each.
+//
+// Paths in que.xml are relative to the content folder and must stay inside
+// it: an absolute path, or one that climbs out with "..", is refused with an
+// error naming the row.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "data/db/datas/LayoutRecords.hpp"
+#include "data/db/engine/Errors.hpp"
+
+namespace korvelo::db {
+
+/// A failure while loading content, naming the file it concerns.
+class ContentError : public DataError {
+public:
+    ContentError(std::string file, const std::string& message)
+        : DataError(file.empty() ? message : file + ": " + message), file_(std::move(file)) {}
+    [[nodiscard]] const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+
+struct QueueRow {
+    std::string group;
+    std::string name;
+    std::string url;
+    std::filesystem::path path;  // resolved inside the content folder
+};
+
+struct ContentQueue {
+    std::vector<QueueRow> datas;
+    std::vector<QueueRow> layouts;
+};
+
+struct LoadedContent {
+    ContentQueue queue;
+    std::vector<std::shared_ptr<SceneData>> scenes;  // in queue order
+};
+
+/// `url` resolved inside `contentDir`, or a ContentError naming the row.
+std::filesystem::path resolveContentPath(const std::filesystem::path& contentDir, const QueueRow& row);
+
+/// Reads que.xml of a content folder.
+ContentQueue readQueue(const std::filesystem::path& contentDir);
+
+/// Converts one layout document's root into its scene record. An empty
+/// record element stops the load with an error naming the file, the element
+/// and its line; so does a root that is no SceneData.
+std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text, const std::string& file);
+
+/// Registers the content types (afresh), fills the tables from the data
+/// files and converts every layout, in queue order. Throws ContentError at
+/// the first failure.
+LoadedContent loadContent(const std::filesystem::path& contentDir);
+
+}  // namespace korvelo::db
