@@ -16,7 +16,7 @@ Value stepParametersValue(Value v) {
     if (text.empty()) return jsonValue(v);  // fails quietly: the field keeps its value
     Value parsed;
     try {
-        parsed = rt::parseJson(text);
+        parsed = jsonValue(v);
     } catch (const std::exception&) {
         rt::trace("WARNING InteractionStep: stepParameters coundn't parse");
         throw;

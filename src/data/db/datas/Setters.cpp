@@ -1,5 +1,9 @@
 #include "data/db/datas/Setters.hpp"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
 namespace korvelo::db {
 
 double halved(double v) { return v * 0.5; }
@@ -18,8 +22,35 @@ std::string withLineBreaks(std::string s) {
     return out;
 }
 
+namespace {
+
+// The deepest nesting of brackets outside strings.
+std::size_t nestingOf(std::string_view text) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 rt::Value jsonValue(rt::Value v) {
     if (!v.isText()) return v;
+    // Content JSON is a few levels deep; refusing deep nesting keeps hostile
+    // files from exhausting the stack while the value is built or released.
+    if (nestingOf(v.asText()) > kMaxJsonNesting) throw std::runtime_error("JSON nested too deeply");
     return rt::parseJson(v.asText());
 }
 

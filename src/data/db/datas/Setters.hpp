@@ -1,6 +1,7 @@
 #pragma once
 // The reshaping setters the records share.
 
+#include <cstddef>
 #include <string>
 
 #include "runtime/Value.hpp"
@@ -12,6 +13,9 @@ double halved(double v);
 
 /// Every backslash followed by n or N becomes a line break.
 std::string withLineBreaks(std::string s);
+
+/// The deepest JSON nesting a JSON-valued field takes.
+inline constexpr std::size_t kMaxJsonNesting = 64;
 
 /// A JSON-valued field: a text is parsed and the result stored; any other
 /// value is stored as given. A text that does not parse (the empty text

@@ -46,7 +46,9 @@ bool isCounted(const pugi::xml_node& n) {
 
 // The first element that names a record type but holds nothing: the reader
 // would turn it into "" and the list or field receiving it would refuse it.
-pugi::xml_node findEmptyRecordElement(const pugi::xml_node& element) {
+pugi::xml_node findEmptyRecordElement(const pugi::xml_node& element, std::size_t depth = 0) {
+    // Deeper than the reader goes: it reports that itself.
+    if (depth > XmlEmulator::kMaxDepth) return {};
     if (DataBase::dataClass(element.name()) && !element.first_attribute()) {
         bool any = false;
         for (pugi::xml_node c = element.first_child(); c && !any; c = c.next_sibling()) any = isCounted(c);
@@ -54,7 +56,7 @@ pugi::xml_node findEmptyRecordElement(const pugi::xml_node& element) {
     }
     for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
-        if (pugi::xml_node found = findEmptyRecordElement(c)) return found;
+        if (pugi::xml_node found = findEmptyRecordElement(c, depth + 1)) return found;
     }
     return {};
 }
