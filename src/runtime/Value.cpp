@@ -70,6 +70,17 @@ const Value& Value::at(std::size_t index) const {
     return asList()->items[index];
 }
 
+bool Value::truthy() const {
+    switch (kind()) {
+        case Kind::Null:
+        case Kind::Missing: return false;
+        case Kind::Bool: return asBool();
+        case Kind::Number: return asNumber() != 0 && !std::isnan(asNumber());
+        case Kind::Text: return !asText().empty();
+        default: return true;
+    }
+}
+
 Value Value::call(const std::vector<Value>& args) const {
     if (!isFunction() || !asFunction() || !*asFunction()) return missing();
     return (*asFunction())(args);

@@ -152,6 +152,10 @@ public:
     /// Item read on a list: missing outside the range or for non-lists.
     [[nodiscard]] const Value& at(std::size_t index) const;
 
+    /// False for null, missing, false, 0, NaN and the empty text; true for
+    /// everything else (the script rule for conditions).
+    [[nodiscard]] bool truthy() const;
+
     /// Calls a function value; calling anything else returns missing.
     Value call(const std::vector<Value>& args = {}) const;
 

@@ -66,3 +66,15 @@ TEST(ValueCall, FunctionsAndNonFunctions) {
     EXPECT_EQ(f.call({1, 2, 3}).asNumber(), 3);
     EXPECT_TRUE(Value(5).call().isMissing());
 }
+
+TEST(ValueTruth, ScriptRuleForConditions) {
+    struct Case {
+        Value v;
+        bool truth;
+    };
+    const Case cases[] = {{Value(), false},          {Value::missing(), false}, {Value(false), false},
+                          {Value(0), false},         {Value(NAN), false},       {Value(""), false},
+                          {Value("0"), true},        {Value(-1), true},         {Value::object(), true},
+                          {Value::list(), true},     {Value(true), true}};
+    for (const auto& c : cases) EXPECT_EQ(c.v.truthy(), c.truth) << c.v.debugString();
+}

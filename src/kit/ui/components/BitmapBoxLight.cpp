@@ -11,16 +11,7 @@ double BitmapBoxLight::PADDING = 0;
 
 namespace {
 
-bool truthy(const rt::Value& v) {
-    switch (v.kind()) {
-        case rt::Value::Kind::Null:
-        case rt::Value::Kind::Missing: return false;
-        case rt::Value::Kind::Bool: return v.asBool();
-        case rt::Value::Kind::Number: return v.asNumber() != 0 && !std::isnan(v.asNumber());
-        case rt::Value::Kind::Text: return !v.asText().empty();
-        default: return true;
-    }
-}
+bool truthy(const rt::Value& v) { return v.truthy(); }
 
 double numberOr(const rt::Value& v, double def) { return truthy(v) && v.isNumber() ? v.asNumber() : def; }
 
