@@ -231,6 +231,7 @@ private:
             if (std::string(keyEl.name()) != "key") fail(line(keyEl), sn, "unknown element <" + std::string(keyEl.name()) + "> in a layer");
             allow(keyEl, {"frame", "tween", "ease"}, sn);
             ClipKey key;
+            key.line = line(keyEl);
             key.frame = integer(keyEl, "frame", 1, sn);
             if (key.frame < 1) fail(line(keyEl), sn, "key on frame " + std::to_string(key.frame));
             if (!layer.keys.empty() && key.frame <= layer.keys.back().frame)
@@ -259,7 +260,7 @@ private:
         }
         for (std::size_t k = 0; k < layer.keys.size(); ++k)
             if (layer.keys[k].tween && k + 1 == layer.keys.size())
-                fail(0, sn, "the last key of layer " + layer.name + " has a motion tween but no key to go to");
+                fail(layer.keys[k].line, sn, "the last key of layer " + layer.name + " has a motion tween but no key to go to");
     }
 
     // What an instance is: shapes and pictures by their look as well, so a

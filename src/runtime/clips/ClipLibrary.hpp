@@ -121,6 +121,7 @@ struct ClipItem {
 
 struct ClipKey {
     int frame = 1;
+    int line = 0;
     int duration = 1;
     bool tween = false;
     double ease = 0;

@@ -114,28 +114,34 @@ void MovieClip::gotoAndPlay(int frame) {
     }
 }
 
+namespace {
+
+// Every clip inside a container, at any depth (plain containers included).
+template <class Fn>
+void forEachNestedClip(const DisplayObjectContainer& root, Fn fn) {
+    std::vector<const DisplayObjectContainer*> todo{&root};
+    while (!todo.empty()) {
+        const auto* box = todo.back();
+        todo.pop_back();
+        for (const auto& c : box->children()) {
+            if (auto* mc = dynamic_cast<MovieClip*>(c.get())) fn(*mc);
+            if (const auto* inner = dynamic_cast<const DisplayObjectContainer*>(c.get())) todo.push_back(inner);
+        }
+    }
+}
+
+}  // namespace
+
 void MovieClip::stopAll() {
     stop();
-    for (const auto& c : children())
-        if (auto mc = std::dynamic_pointer_cast<MovieClip>(c)) mc->stopAll();
-        else if (auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(c)) {
-            // Clips inside plain containers stop too.
-            std::vector<std::shared_ptr<DisplayObjectContainer>> todo{box};
-            while (!todo.empty()) {
-                auto b = todo.back();
-                todo.pop_back();
-                for (const auto& cc : b->children()) {
-                    if (auto m2 = std::dynamic_pointer_cast<MovieClip>(cc)) m2->stopAll();
-                    else if (auto b2 = std::dynamic_pointer_cast<DisplayObjectContainer>(cc)) todo.push_back(b2);
-                }
-            }
-        }
+    forEachNestedClip(*this, [](MovieClip& mc) { mc.stop(); });
 }
 
 void MovieClip::playAll() {
     play();
-    for (const auto& c : children())
-        if (auto mc = std::dynamic_pointer_cast<MovieClip>(c)) mc->playAll();
+    forEachNestedClip(*this, [](MovieClip& mc) {
+        if (!mc.symbol() || !mc.symbol()->button) mc.play();
+    });
 }
 
 void MovieClip::addFrameScript(int frame, std::function<void()> script) {

@@ -399,6 +399,12 @@ void TextField::setTextFormat(const TextFormat& f, int begin, int end) {
     relayout();
 }
 
+void TextField::setTextColor(std::uint32_t rgb) {
+    default_.color = rgb & 0xFFFFFF;
+    setTextFormat({.color = rgb});
+    ++version_;
+}
+
 ResolvedFormat TextField::formatAt(int charIndex) const {
     std::size_t b = byteOfChar(std::max(0, charIndex));
     for (const auto& s : spans_)

@@ -130,6 +130,9 @@ public:
     /// Applies a format to the characters [begin, end) (code points; -1: to
     /// the end), or to all text.
     void setTextFormat(const TextFormat& f, int begin = -1, int end = -1);
+    /// The colour of all text and of text set later.
+    [[nodiscard]] std::uint32_t textColor() const { return default_.color; }
+    void setTextColor(std::uint32_t rgb);
     /// The format at a character (the default for an empty field).
     [[nodiscard]] ResolvedFormat formatAt(int charIndex) const;
 

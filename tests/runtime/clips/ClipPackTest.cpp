@@ -281,7 +281,7 @@ TEST(ClipPack, BrokenPacksNameFileLineAndSymbol) {
          "<clip symbol=\"A\"/></key></layer></symbol></clips>",
          4, "B", "contains itself"},
         {"<clips>\n<symbol name=\"A\">\n<layer><key><image src=\"kit:btn\"/></key></layer></symbol></clips>", 3, "A", "no atlas kit"},
-        {"<clips>\n<symbol name=\"A\">\n<layer><key frame=\"1\" tween=\"motion\"/></layer></symbol></clips>", 0, "A",
+        {"<clips>\n<symbol name=\"A\">\n<layer><key frame=\"1\" tween=\"motion\"/></layer></symbol></clips>", 3, "A",
          "no key to go to"},
         {"<clips>\n<symbol name=\"A\">\n</clips>", 3, "", "malformed XML"},
     };

@@ -210,6 +210,11 @@ TEST(TextField, DefaultFormatAppliesToTextSetLater) {
     EXPECT_EQ(tf.formatAt(2).color, 0xFF0000u);
     EXPECT_EQ(tf.formatAt(3).color, 0u);
     EXPECT_EQ(tf.formatAt(2).size, 30);
+    tf.setTextColor(0x1F7A8C);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tf.formatAt(i).color, 0x1F7A8Cu) << i;
+    tf.appendText("!");
+    EXPECT_EQ(tf.formatAt(4).color, 0x1F7A8Cu);
+    EXPECT_EQ(tf.formatAt(4).size, 30);
 }
 
 struct RecordingInput {
