@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -19,7 +18,8 @@
 // Counts heap allocations, so the query benchmark can report them per call.
 // (GCC cannot see that every replaced operator pairs malloc with free.)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> gAllocations{0};
+// One thread: a plain counter keeps the replaced operator as cheap as malloc.
+static long long gAllocations = 0;
 void* operator new(std::size_t n) {
     ++gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -226,10 +226,10 @@ void BM_FindByOn1000Rows(benchmark::State& state) {
     const Value byMiss = Value::object({{"name", 42}});
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load();
+        const long long before = gAllocations;
         benchmark::DoNotOptimize(table->findBy(byName));
         benchmark::DoNotOptimize(table->findBy(byMiss));
-        allocations += gAllocations.load() - before;
+        allocations += gAllocations - before;
     }
     state.counters["allocs/call"] = static_cast<double>(allocations) / (2.0 * static_cast<double>(state.iterations()));
     state.counters["rows/s"] = benchmark::Counter(2000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -20,15 +20,16 @@ bool isBlankText(std::string_view s) {
     return true;
 }
 
-bool isText(const pugi::xml_node& n) {
-    return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
-}
+bool isTextType(pugi::xml_node_type t) { return t == pugi::node_pcdata || t == pugi::node_cdata; }
+
+bool isText(const pugi::xml_node& n) { return isTextType(n.type()); }
 
 // The nodes that count: elements and texts that are not only blanks.
-bool counts(const pugi::xml_node& n) {
-    if (n.type() == pugi::node_element) return true;
-    return isText(n) && !isBlankText(n.value());
+bool counts(const pugi::xml_node& n, pugi::xml_node_type t) {
+    if (t == pugi::node_element) return true;
+    return isTextType(t) && !isBlankText(n.value());
 }
+bool counts(const pugi::xml_node& n) { return counts(n, n.type()); }
 
 std::string_view localName(const pugi::xml_node& n) {
     std::string_view name = n.name();
@@ -120,7 +121,7 @@ Value convert(const pugi::xml_node& element, std::size_t depth) {
     const std::string_view name = localName(element);
     if (const RecordType* type = DataBase::dataClass(name)) {
         record = type->create();
-        target = Value(std::static_pointer_cast<rt::Record>(record));
+        target = Value(std::shared_ptr<rt::Record>(record));
     } else if (isArray(name)) {
         target = Value(typedList());
     } else {
@@ -129,9 +130,10 @@ Value convert(const pugi::xml_node& element, std::size_t depth) {
 
     bool sawNode = false;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (!counts(child)) continue;
+        const pugi::xml_node_type type = child.type();
+        if (!counts(child, type)) continue;
         sawNode = true;
-        if (isText(child)) return Value(std::string_view(child.value()));
+        if (type != pugi::node_element) return Value(std::string_view(child.value()));
         const Value converted = convert(child, depth + 1);
         applyChild(target, record.get(), memberName(localName(child)), converted);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <memory>
 
 #include "data/db/emulator/XmlEmulator.hpp"
@@ -12,13 +13,18 @@ namespace korvelo::db {
 
 namespace {
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Registry {
     std::map<std::string, Table, std::less<>> tables;
     // The type registry, by type key ("__table_" + name, "__data_" + name).
     // Record types are kept by bare name so that the reader finds one per
     // element without building its key; hasType answers for the full keys.
     std::map<std::string, TableType, std::less<>> tableTypes;
-    std::map<std::string, const RecordType*, std::less<>> dataTypes;
+    std::unordered_map<std::string, const RecordType*, NameHash, std::equal_to<>> dataTypes;
     std::vector<std::string> tableNames;
 };
 
