@@ -27,9 +27,28 @@ rt::amf::Packet levelRecord() {
     rt::amf::Packet p;
     // A 5-minute shift: 600 heartbeats, 40 interactions.
     p.messages.push_back({"Tvk/LevelRecord", "/7",
-                          Value::list({1, "1.1.0", 3, "-180", "{manufacturer:'x',os:'Linux',version:'1'}",
-                                       "1700000000000", "1700000300000", "5", 80, 15234.5, 120, 0.91, 400, 4, 0.77,
-                                       900, 3, levelLog(40), levelLog(600), levelLog(3), levelLog(1), levelLog(2),
+                          Value::list({1,
+                                       "1.1.0",
+                                       3,
+                                       "-180",
+                                       "{manufacturer:'x',os:'Linux',version:'1'}",
+                                       "1700000000000",
+                                       "1700000300000",
+                                       "5",
+                                       80,
+                                       15234.5,
+                                       120,
+                                       0.91,
+                                       400,
+                                       4,
+                                       0.77,
+                                       900,
+                                       3,
+                                       levelLog(40),
+                                       levelLog(600),
+                                       levelLog(3),
+                                       levelLog(1),
+                                       levelLog(2),
                                        true})});
     return p;
 }

@@ -9,7 +9,7 @@
 namespace korvelo::online {
 
 class AMFEvent : public rt::Event {
-public:
+  public:
     static constexpr const char* GET_LEVELS_SUCCESS = "getLevelsSuccess";
     static constexpr const char* GET_LEVELS_FAIL = "getLevelsFail";
     static constexpr const char* GET_SCORELIST_SUCCESS = "getStatisticsSuccess";

@@ -39,10 +39,12 @@ bool convertible(db::FieldType type, const rt::Value& v) {
             if (v.isBool()) return true;
             if (v.isText()) return !std::isnan(db::readNumber(v.asText()));
             return false;
-        case db::FieldType::Text: return v.kind() == K::Text || v.kind() == K::Number || v.kind() == K::Bool;
+        case db::FieldType::Text:
+            return v.kind() == K::Text || v.kind() == K::Number || v.kind() == K::Bool;
         case db::FieldType::Bool:
             return v.kind() == K::Bool || v.kind() == K::Number || v.kind() == K::Text || v.isNullish();
-        default: return false;  // records, lists and free values are never taken from the server
+        default:
+            return false;  // records, lists and free values are never taken from the server
     }
 }
 
@@ -69,7 +71,9 @@ const std::shared_ptr<rt::EventDispatcher>& AMFServices::dispatcher() {
     return d;
 }
 
-const std::shared_ptr<IResponderSignal>& AMFServices::newestRequest() { return newest(); }
+const std::shared_ptr<IResponderSignal>& AMFServices::newestRequest() {
+    return newest();
+}
 
 void AMFServices::start(std::shared_ptr<IResponderSignal> handle) {
     handle->setResultHandler(&AMFServices::onResult).setErrorHandler(&AMFServices::onFailure);
@@ -153,7 +157,8 @@ rt::Value AMFServices::copyLevelList(const rt::Value& result) {
             row->set("levelId", rt::Value(static_cast<double>(i)));
         } catch (const db::DataError&) {
         }
-        if (result.isList() && i < result.asList()->items.size()) copyElement(*row, result.asList()->items[i]);
+        if (result.isList() && i < result.asList()->items.size())
+            copyElement(*row, result.asList()->items[i]);
     }
     return rt::Value(out);
 }
@@ -172,7 +177,7 @@ void AMFServices::copyAchievements(const rt::Value& result) {
         auto row = rows[static_cast<std::size_t>(id.asNumber()) - 1].recordAs<db::DataRecord>();
         if (!row) continue;
         try {
-            row->set("gained", rt::Value(truthOf(element["gained"])));
+            row->set("gained", rt::Value(element["gained"].truthy()));
         } catch (const db::DataError&) {
         }
     }
@@ -183,16 +188,24 @@ rt::ListenerId AMFServices::addEventListener(std::string_view type, rt::Listener
     return dispatcher()->addEventListener(type, std::move(listener), std::move(options));
 }
 
-void AMFServices::removeEventListener(rt::ListenerId id) { dispatcher()->removeEventListener(id); }
+void AMFServices::removeEventListener(rt::ListenerId id) {
+    dispatcher()->removeEventListener(id);
+}
 
 void AMFServices::removeEventListener(std::string_view type, const void* owner, std::string_view slot,
                                       bool capture) {
     dispatcher()->removeEventListener(type, owner, slot, capture);
 }
 
-bool AMFServices::dispatchEvent(rt::Event& event) { return dispatcher()->dispatchEvent(event); }
-bool AMFServices::hasEventListener(std::string_view type) { return dispatcher()->hasEventListener(type); }
-bool AMFServices::willTrigger(std::string_view type) { return dispatcher()->willTrigger(type); }
+bool AMFServices::dispatchEvent(rt::Event& event) {
+    return dispatcher()->dispatchEvent(event);
+}
+bool AMFServices::hasEventListener(std::string_view type) {
+    return dispatcher()->hasEventListener(type);
+}
+bool AMFServices::willTrigger(std::string_view type) {
+    return dispatcher()->willTrigger(type);
+}
 
 void AMFServices::reset() {
     if (auto& h = newest()) h->setResultHandler(nullptr).setErrorHandler(nullptr);

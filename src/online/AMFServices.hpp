@@ -22,7 +22,7 @@
 namespace korvelo::online {
 
 class AMFServices {
-public:
+  public:
     AMFServices() = delete;
 
     static void getLevels();
@@ -54,7 +54,7 @@ public:
     /// Drops the newest request and every listener. For tests.
     static void reset();
 
-private:
+  private:
     static void start(std::shared_ptr<IResponderSignal> handle);
     static void onResult(const rt::Value& result);
     static void onFailure(const rt::Value& error);

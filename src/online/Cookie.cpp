@@ -26,17 +26,25 @@ rt::LocalStore& store() {
 
 }  // namespace
 
-void Cookie::Save(std::string_view key, const rt::Value& value) { store().set(key, value); }
+void Cookie::Save(std::string_view key, const rt::Value& value) {
+    store().set(key, value);
+}
 
-void Cookie::SaveArray(std::string_view key, const rt::Value& array) { store().set(key, array); }
+void Cookie::SaveArray(std::string_view key, const rt::Value& array) {
+    store().set(key, array);
+}
 
-rt::Value Cookie::Load(std::string_view key) { return store().get(key); }
+rt::Value Cookie::Load(std::string_view key) {
+    return store().get(key);
+}
 
 void Cookie::reset(std::string dir) {
     state().store.reset();
     state().dir = std::move(dir);
 }
 
-std::string Cookie::path() { return store().path(); }
+std::string Cookie::path() {
+    return store().path();
+}
 
 }  // namespace korvelo::online

@@ -10,7 +10,7 @@
 namespace korvelo::online {
 
 class Cookie {
-public:
+  public:
     Cookie() = delete;
     static constexpr const char* STORE_NAME = "ZEPStudent";
 

@@ -42,11 +42,15 @@ std::string utcDate(double ms) {
 
 }  // namespace
 
-std::string FacebookANE::FACEBOOK_APP_ID() { return OnlineSettings::get().facebookAppId; }
+std::string FacebookANE::FACEBOOK_APP_ID() {
+    return OnlineSettings::get().facebookAppId;
+}
 
 FacebookANE::~FacebookANE() = default;
 
-void FacebookANE::log(const std::string& line) { rt::traceLine("[FacebookANE]+ " + line); }
+void FacebookANE::log(const std::string& line) {
+    rt::traceLine("[FacebookANE]+ " + line);
+}
 
 void FacebookANE::init() {
     auto ext = socialExtensionProvider() ? socialExtensionProvider()() : nullptr;
@@ -86,7 +90,8 @@ void FacebookANE::onNotification(rt::Event& e) {
     const std::string& t = e.type();
     const rt::Value& d = e.data;
     auto failure = [&] {
-        return "message: " + textOr(d["message"], "") + ", shouldTell: " + (truthOf(d["shouldTell"]) ? "true" : "false") +
+        return "message: " + textOr(d["message"], "") +
+               ", shouldTell: " + (d["shouldTell"].truthy() ? "true" : "false") +
                ", code: " + textOr(d["code"], "");
     };
     if (t == SocialExtension::LOGGED_IN) {
@@ -101,14 +106,16 @@ void FacebookANE::onNotification(rt::Event& e) {
     } else if (t == SocialExtension::LOGIN_FAILED) {
         log("Login failed: " + failure());
         dispatch(SOCIAL_LOGIN_FAIL);
-    } else if (t == SocialExtension::READ_PERMISSIONS_FAILED || t == SocialExtension::PUBLISH_PERMISSIONS_FAILED ||
+    } else if (t == SocialExtension::READ_PERMISSIONS_FAILED ||
+               t == SocialExtension::PUBLISH_PERMISSIONS_FAILED ||
                t == SocialExtension::SESSION_PERMISSION_REFRESH_FAILED) {
         log(t + ": " + failure() + ", permissions: " + joinTexts(d["permissions"]) +
             "; user_friends granted: " + friendsGranted());
     } else if (t == SocialExtension::APP_INVITE_OPENED) {
         log("App invite opened: " + textOr(d["url"], ""));
     } else {
-        log(t + ": permissions: " + joinTexts(d["permissions"]) + "; user_friends granted: " + friendsGranted());
+        log(t + ": permissions: " + joinTexts(d["permissions"]) +
+            "; user_friends granted: " + friendsGranted());
     }
 }
 

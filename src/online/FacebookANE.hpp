@@ -14,7 +14,7 @@
 namespace korvelo::online {
 
 class FacebookANE : public rt::EventDispatcher {
-public:
+  public:
     static constexpr const char* SOCIAL_LOGIN_SUCCESS = "socialLoginSuccess";
     static constexpr const char* SOCIAL_LOGIN_CANCEL = "socialLoginCancel";
     static constexpr const char* SOCIAL_LOGIN_FAIL = "socialLoginFail";
@@ -37,7 +37,7 @@ public:
 
     [[nodiscard]] bool supported() const { return supported_; }
 
-private:
+  private:
     static void log(const std::string& line);
     void subscribe();
     void onNotification(rt::Event& e);

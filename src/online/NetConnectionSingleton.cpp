@@ -34,6 +34,8 @@ std::shared_ptr<rt::net::RemotingConnection> NetConnectionSingleton::getNetConne
     return c;
 }
 
-void NetConnectionSingleton::reset() { slot().reset(); }
+void NetConnectionSingleton::reset() {
+    slot().reset();
+}
 
 }  // namespace korvelo::online

@@ -11,7 +11,7 @@
 namespace korvelo::online {
 
 class NetConnectionSingleton {
-public:
+  public:
     NetConnectionSingleton() = delete;
     static std::shared_ptr<rt::net::RemotingConnection> getNetConnection();
     /// Forgets the connection (calls in flight are dropped); the next use

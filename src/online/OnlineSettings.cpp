@@ -63,6 +63,8 @@ const OnlineSettings& OnlineSettings::get() {
     return *s;
 }
 
-void OnlineSettings::set(OnlineSettings settings) { current() = std::move(settings); }
+void OnlineSettings::set(OnlineSettings settings) {
+    current() = std::move(settings);
+}
 
 }  // namespace korvelo::online

@@ -12,19 +12,21 @@
 namespace korvelo::online {
 
 class RemotingServiceClient {
-public:
+  public:
     RemotingServiceClient(std::shared_ptr<rt::net::RemotingConnection> connection, std::string serviceName);
     virtual ~RemotingServiceClient() = default;
 
     [[nodiscard]] const std::string& serviceName() const { return serviceName_; }
-    [[nodiscard]] const std::shared_ptr<rt::net::RemotingConnection>& connection() const { return connection_; }
+    [[nodiscard]] const std::shared_ptr<rt::net::RemotingConnection>& connection() const {
+        return connection_;
+    }
 
-protected:
+  protected:
     /// Sends "service/method" with the arguments in order and returns the
     /// new handle; the outcome arrives later, never inside this call.
     std::shared_ptr<IResponderSignal> callService(const std::string& method, std::vector<rt::Value> args);
 
-private:
+  private:
     std::shared_ptr<rt::net::RemotingConnection> connection_;
     std::string serviceName_;
 };

@@ -20,8 +20,12 @@ IResponderSignal& ResponderSignal::setErrorHandler(OutcomeHandler handler) {
     return *this;
 }
 
-void ResponderSignal::handleResult(const rt::Value& result) { arrive(result, false); }
-void ResponderSignal::handleError(const rt::Value& error) { arrive(error, true); }
+void ResponderSignal::handleResult(const rt::Value& result) {
+    arrive(result, false);
+}
+void ResponderSignal::handleError(const rt::Value& error) {
+    arrive(error, true);
+}
 
 void ResponderSignal::arrive(const rt::Value& v, bool error) {
     if (received_) return;  // one outcome per call

@@ -19,7 +19,7 @@ namespace korvelo::online {
 using OutcomeHandler = std::function<void(const rt::Value&)>;
 
 class IResponderSignal {
-public:
+  public:
     virtual ~IResponderSignal() = default;
     /// Sets (or, with none, clears) the result handler; returns this handle.
     virtual IResponderSignal& setResultHandler(OutcomeHandler handler) = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class ResponderSignal final : public IResponderSignal {
-public:
+  public:
     IResponderSignal& setResultHandler(OutcomeHandler handler) override;
     IResponderSignal& setErrorHandler(OutcomeHandler handler) override;
     [[nodiscard]] const std::string& method() const override { return method_; }
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] bool isError() const { return isError_; }
     [[nodiscard]] const rt::Value& data() const { return data_; }
 
-private:
+  private:
     void arrive(const rt::Value& v, bool error);
 
     OutcomeHandler resultHandler_;

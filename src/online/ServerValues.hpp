@@ -10,18 +10,6 @@
 
 namespace korvelo::online {
 
-/// False for null, missing, false, 0, NaN and the empty text; true otherwise.
-inline bool truthOf(const rt::Value& v) {
-    switch (v.kind()) {
-        case rt::Value::Kind::Null:
-        case rt::Value::Kind::Missing: return false;
-        case rt::Value::Kind::Bool: return v.asBool();
-        case rt::Value::Kind::Number: return v.asNumber() != 0 && !std::isnan(v.asNumber());
-        case rt::Value::Kind::Text: return !v.asText().empty();
-        default: return true;
-    }
-}
-
 /// A finite number, or `fallback`.
 inline double numberOr(const rt::Value& v, double fallback) {
     if (v.isNumber() && std::isfinite(v.asNumber())) return v.asNumber();

@@ -17,7 +17,7 @@
 namespace korvelo::online {
 
 class SocialExtension : public rt::EventDispatcher {
-public:
+  public:
     static constexpr const char* LOGGED_IN = "loggedIn";
     static constexpr const char* LOGGED_OUT = "loggedOut";
     static constexpr const char* LOGIN_CANCELLED = "loginCancelled";

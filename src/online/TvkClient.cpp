@@ -26,14 +26,33 @@ std::shared_ptr<IResponderSignal> TvkClient::ShareAchievements(std::int32_t user
 }
 
 std::shared_ptr<IResponderSignal> TvkClient::LevelRecord(const LevelRecordArgs& r) {
-    return callService("LevelRecord",
-                       {r.userId, r.version, r.levelId, r.clientTimezone, r.appAgent, r.startDate, r.endDate,
-                        r.gameDuration, r.smile, r.score, r.gainedXP, r.cleanliness, r.cumulativeCleanliness,
-                        r.cleanlinessStar, r.satisfaction, r.cumulativeSatisfaction, r.satisfactionStar,
-                        r.interactions, r.timeline, r.achievements, r.specialTasks, r.miniGames, r.success});
+    return callService("LevelRecord", {r.userId,
+                                       r.version,
+                                       r.levelId,
+                                       r.clientTimezone,
+                                       r.appAgent,
+                                       r.startDate,
+                                       r.endDate,
+                                       r.gameDuration,
+                                       r.smile,
+                                       r.score,
+                                       r.gainedXP,
+                                       r.cleanliness,
+                                       r.cumulativeCleanliness,
+                                       r.cleanlinessStar,
+                                       r.satisfaction,
+                                       r.cumulativeSatisfaction,
+                                       r.satisfactionStar,
+                                       r.interactions,
+                                       r.timeline,
+                                       r.achievements,
+                                       r.specialTasks,
+                                       r.miniGames,
+                                       r.success});
 }
 
-std::shared_ptr<IResponderSignal> TvkClient::FBConnectRecord(std::int32_t userId, const std::string& accessToken) {
+std::shared_ptr<IResponderSignal> TvkClient::FBConnectRecord(std::int32_t userId,
+                                                             const std::string& accessToken) {
     return callService("FBConnectRecord", {userId, accessToken});
 }
 

@@ -39,7 +39,7 @@ struct LevelRecordArgs {
 };
 
 class TvkClient : public RemotingServiceClient {
-public:
+  public:
     explicit TvkClient(std::shared_ptr<rt::net::RemotingConnection> connection);
 
     std::shared_ptr<IResponderSignal> Login(const std::string& userName, const std::string& password);

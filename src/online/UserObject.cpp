@@ -112,7 +112,8 @@ void UserObject::save() {
         vault.store(CREDENTIAL_SERVICE, CREDENTIAL_ACCOUNT, password_);
 }
 
-void UserObject::authentication(const std::string& username, const std::string& password, AuthCallback callback) {
+void UserObject::authentication(const std::string& username, const std::string& password,
+                                AuthCallback callback) {
     load();
     callback_ = std::move(callback);
     if (!username.empty()) username_ = username;

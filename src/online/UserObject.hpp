@@ -15,7 +15,7 @@
 namespace korvelo::online {
 
 class UserObject : public rt::EventDispatcher {
-public:
+  public:
     static constexpr const char* CHANGE = "change";
     static constexpr const char* STORE_KEY = "userObject";
     /// Where the password is kept in protected credential storage.
@@ -67,7 +67,7 @@ public:
     /// For tests.
     void resetForTests();
 
-private:
+  private:
     void changed();
     void onLoginResult(const rt::Value& result);
 

@@ -35,21 +35,24 @@ void request(const std::string& method, std::string body, std::function<void(con
     if (method == "POST") req.headers = {"Content-Type: application/x-www-form-urlencoded"};
     req.limits = {settings.connectTimeoutMs, settings.totalTimeoutMs, 1u << 20};
     req.cookies = jar();
-    rt::net::HttpClient::instance().send(std::move(req), [onReply = std::move(onReply), callback = std::move(callback)](
-                                                             rt::net::HttpResponse r) {
-        rt::Value reply = readReply(r);
-        if (reply.isMissing()) {
-            if (callback) callback(rt::Value(), kIoError);
-            return;
-        }
-        if (onReply) onReply(reply);
-        if (callback) callback(reply, textOr(reply["msg"], ""));
-    });
+    rt::net::HttpClient::instance().send(
+        std::move(req),
+        [onReply = std::move(onReply), callback = std::move(callback)](rt::net::HttpResponse r) {
+            rt::Value reply = readReply(r);
+            if (reply.isMissing()) {
+                if (callback) callback(rt::Value(), kIoError);
+                return;
+            }
+            if (onReply) onReply(reply);
+            if (callback) callback(reply, textOr(reply["msg"], ""));
+        });
 }
 
 }  // namespace
 
-std::string WebServices::Service_Url() { return OnlineSettings::get().webHostUrl; }
+std::string WebServices::Service_Url() {
+    return OnlineSettings::get().webHostUrl;
+}
 
 void WebServices::login(const std::string& username, const std::string& password, Callback callback) {
     request(
@@ -58,7 +61,7 @@ void WebServices::login(const std::string& username, const std::string& password
             auto& user = *UserObject::instance();
             if (reply["status"].isText() && reply["status"].asText() == "success") {
                 user.setUserId(int32Or(reply["userId"], -1));
-                user.setFbLoginRequired(truthOf(reply["fbLoginRequired"]));
+                user.setFbLoginRequired(reply["fbLoginRequired"].truthy());
                 user.setName(textOr(reply["name"], ""));
                 user.setCurrentXP(numberOr(reply["currentXP"], 0));
             } else {
@@ -71,6 +74,8 @@ void WebServices::login(const std::string& username, const std::string& password
         std::move(callback));
 }
 
-void WebServices::loginCheck(Callback callback) { request("GET", "", nullptr, std::move(callback)); }
+void WebServices::loginCheck(Callback callback) {
+    request("GET", "", nullptr, std::move(callback));
+}
 
 }  // namespace korvelo::online

@@ -12,7 +12,7 @@
 namespace korvelo::online {
 
 class WebServices {
-public:
+  public:
     WebServices() = delete;
 
     /// The page name on the web host.

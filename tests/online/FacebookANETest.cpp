@@ -15,13 +15,15 @@ namespace {
 /// A scriptable extension: records what the wrapper asks and raises the
 /// notifications the test tells it to.
 class FakeExtension : public SocialExtension {
-public:
+  public:
     bool isNetworkSupported() override { return networkSupported; }
     void initNetwork(const std::string& appId, const std::string& second) override {
         calls.push_back("init " + appId + " '" + second + "'");
     }
     bool isAuthenticated() override { return authenticated; }
-    void authenticateWithReadPermissions(const std::string& p) override { calls.push_back("authenticate " + p); }
+    void authenticateWithReadPermissions(const std::string& p) override {
+        calls.push_back("authenticate " + p);
+    }
     void requestNewReadPermissions(const std::string& p) override { calls.push_back("read " + p); }
     void requestNewPublishPermissions(const std::string& p) override { calls.push_back("publish " + p); }
     void refreshSessionPermissions() override { calls.push_back("refresh"); }
@@ -39,13 +41,15 @@ public:
 };
 
 class FacebookANETest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         OnlineSettings s;
         s.facebookAppId = "424242";
         OnlineSettings::set(s);
     }
-    void TearDown() override { socialExtensionProvider() = [] { return std::shared_ptr<SocialExtension>(); }; }
+    void TearDown() override {
+        socialExtensionProvider() = [] { return std::shared_ptr<SocialExtension>(); };
+    }
 
     std::shared_ptr<FakeExtension> install() {
         auto ext = std::make_shared<FakeExtension>();
@@ -68,7 +72,8 @@ TEST_F(FacebookANETest, WithoutTheExtensionTheWrapperSaysSoAndStaysInert) {
     auto w = std::make_shared<FacebookANE>();
     rt::TraceCapture trace;
     w->init();
-    EXPECT_EQ(trace.lines(), std::vector<std::string>{"[FacebookANE]+ Extension is not supported on this platform."});
+    EXPECT_EQ(trace.lines(),
+              std::vector<std::string>{"[FacebookANE]+ Extension is not supported on this platform."});
     EXPECT_FALSE(w->supported());
     trace.clear();
     w->loginFacebook();
@@ -123,7 +128,8 @@ TEST_F(FacebookANETest, LoginOutcomesBecomeTheWrappersEventsAfterTheyAreLogged) 
     ext->dispatch(SocialExtension::LOGIN_FAILED,
                   Value::object({{"message", "denied"}, {"shouldTell", true}, {"code", 190}}));
     ext->dispatch(SocialExtension::LOGGED_OUT);
-    ext->dispatch(SocialExtension::READ_PERMISSIONS_UPDATED, Value::object({{"permissions", Value::list({"email"})}}));
+    ext->dispatch(SocialExtension::READ_PERMISSIONS_UPDATED,
+                  Value::object({{"permissions", Value::list({"email"})}}));
     EXPECT_EQ(raised, (std::vector<std::string>{"socialLoginSuccess", "socialLoginFail"}));
     EXPECT_TRUE(trace.contains("user_friends granted: true"));
     EXPECT_TRUE(trace.contains("denied"));
@@ -176,5 +182,6 @@ TEST_F(FacebookANETest, PermissionOperationsForwardWhenSupported) {
     w->requestNewPublishPermissions("publish_actions");
     w->refreshSessionPermissions();
     w->logoutFacebook();
-    EXPECT_EQ(ext->calls, (std::vector<std::string>{"read email", "publish publish_actions", "refresh", "logout"}));
+    EXPECT_EQ(ext->calls,
+              (std::vector<std::string>{"read email", "publish publish_actions", "refresh", "logout"}));
 }

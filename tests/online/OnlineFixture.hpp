@@ -26,7 +26,7 @@ inline constexpr const char* kMert = "mert@korvelo.test";
 inline constexpr const char* kMertPassword = "ikinci-parola";
 
 class OnlineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/korvelo-online-XXXXXX";
         dir_ = mkdtemp(tmpl);
@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<GatewayProcess> gateway;
     std::shared_ptr<FakeCredentialStore> vault;
 
-private:
+  private:
     std::string dir_;
 };
 

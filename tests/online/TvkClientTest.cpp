@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "online/NetConnectionSingleton.hpp"
+#include "online/OnlineFixture.hpp"
 #include "online/ResponderSignal.hpp"
 #include "online/TvkClient.hpp"
-#include "online/OnlineFixture.hpp"
 #include "runtime/Trace.hpp"
 
 using namespace korvelo::online;
@@ -24,14 +24,15 @@ void watch(const std::shared_ptr<IResponderSignal>& h, Outcome& o) {
     h->setResultHandler([&o](const Value& v) {
          ++o.results;
          o.data = v;
-     })
-        .setErrorHandler([&o](const Value& v) {
-            ++o.errors;
-            o.data = v;
-        });
+     }).setErrorHandler([&o](const Value& v) {
+        ++o.errors;
+        o.data = v;
+    });
 }
 
-bool answered(const Outcome& o) { return o.results + o.errors > 0; }
+bool answered(const Outcome& o) {
+    return o.results + o.errors > 0;
+}
 
 Value readState(const GatewayProcess& gw) {
     std::ifstream in(gw.dataDir() + "/state.json");
@@ -152,11 +153,29 @@ TEST_F(TvkClientTest, ALevelRecordArrivesWithItsTwentyThreeTypedArguments) {
 
     Value stored = readState(*gateway)["records"].at(0);
     ASSERT_TRUE(stored.isObject());
-    const char* names[] = {"userId", "version", "levelId", "clientTimezone", "appAgent", "startDate",
-                           "endDate", "gameDuration", "smile", "score", "gainedXP", "cleanliness",
-                           "cumulativeCleanliness", "cleanlinessStar", "satisfaction", "cumulativeSatisfaction",
-                           "satisfactionStar", "interactions", "timeline", "achievements", "specialTasks",
-                           "miniGames", "success"};
+    const char* names[] = {"userId",
+                           "version",
+                           "levelId",
+                           "clientTimezone",
+                           "appAgent",
+                           "startDate",
+                           "endDate",
+                           "gameDuration",
+                           "smile",
+                           "score",
+                           "gainedXP",
+                           "cleanliness",
+                           "cumulativeCleanliness",
+                           "cleanlinessStar",
+                           "satisfaction",
+                           "cumulativeSatisfaction",
+                           "satisfactionStar",
+                           "interactions",
+                           "timeline",
+                           "achievements",
+                           "specialTasks",
+                           "miniGames",
+                           "success"};
     for (const char* n : names) EXPECT_TRUE(stored.asObject()->has(n)) << n;
     EXPECT_TRUE(stored["success"].isBool());
     EXPECT_TRUE(stored["success"].asBool());
@@ -194,24 +213,42 @@ TEST_F(TvkClientTest, TheGatewayRefusesLevelRecordsWithWrongArguments) {
         {"unknown user", [](auto& a) { a[0] = Value(99); }, "no user"},
     };
     for (const auto& c : cases) {
-        std::vector<Value> args = {good.userId,       good.version,     good.levelId,      good.clientTimezone,
-                                   good.appAgent,     good.startDate,   good.endDate,      good.gameDuration,
-                                   good.smile,        good.score,       good.gainedXP,     good.cleanliness,
-                                   good.cumulativeCleanliness,          good.cleanlinessStar, good.satisfaction,
-                                   good.cumulativeSatisfaction,         good.satisfactionStar, good.interactions,
-                                   good.timeline,     good.achievements, good.specialTasks, good.miniGames,
+        std::vector<Value> args = {good.userId,
+                                   good.version,
+                                   good.levelId,
+                                   good.clientTimezone,
+                                   good.appAgent,
+                                   good.startDate,
+                                   good.endDate,
+                                   good.gameDuration,
+                                   good.smile,
+                                   good.score,
+                                   good.gainedXP,
+                                   good.cleanliness,
+                                   good.cumulativeCleanliness,
+                                   good.cleanlinessStar,
+                                   good.satisfaction,
+                                   good.cumulativeSatisfaction,
+                                   good.satisfactionStar,
+                                   good.interactions,
+                                   good.timeline,
+                                   good.achievements,
+                                   good.specialTasks,
+                                   good.miniGames,
                                    good.success};
         c.spoil(args);
         Value status;
         bool done = false;
         conn->call("Tvk/LevelRecord",
-                   {[&](const Value&) { done = true; }, [&](const Value& s) { status = s, done = true; }}, args);
+                   {[&](const Value&) { done = true; }, [&](const Value& s) { status = s, done = true; }},
+                   args);
         ASSERT_TRUE(pumpUntil([&] { return done; })) << c.name;
         ASSERT_TRUE(status.isObject()) << c.name;
         EXPECT_NE(status["description"].asText().find(c.fragment), std::string::npos)
             << c.name << ": " << status["description"].asText();
     }
-    EXPECT_TRUE(readState(*gateway)["records"].isMissing() || readState(*gateway)["records"].asList()->items.empty());
+    EXPECT_TRUE(readState(*gateway)["records"].isMissing() ||
+                readState(*gateway)["records"].asList()->items.empty());
 }
 
 TEST_F(TvkClientTest, EveryFailureModeReachesTheCallsErrorHandlerOnce) {

@@ -25,14 +25,14 @@ std::vector<bool> authenticate(const std::string& name = "", const std::string& 
 }
 
 class ChangeCounter {
-public:
+  public:
     ChangeCounter() {
         id_ = UserObject::instance()->addEventListener(UserObject::CHANGE, [this](rt::Event&) { ++count; });
     }
     ~ChangeCounter() { UserObject::instance()->removeEventListener(id_); }
     int count = 0;
 
-private:
+  private:
     rt::ListenerId id_;
 };
 
@@ -67,13 +67,15 @@ TEST_F(UserObjectTest, AnAcceptedSignInCallsBackThenSavesOnceThenRaisesOneChange
     ChangeCounter changes;
     std::vector<std::string> order;
     user().addEventListener(UserObject::CHANGE, [&](rt::Event&) {
-        order.push_back("change, stored signed in: " +
-                        std::string(Cookie::Load(UserObject::STORE_KEY)["isLoggedIn"].asBool() ? "yes" : "no"));
+        order.push_back(
+            "change, stored signed in: " +
+            std::string(Cookie::Load(UserObject::STORE_KEY)["isLoggedIn"].asBool() ? "yes" : "no"));
     });
     std::vector<bool> answers;
     user().authentication("", "", [&](bool ok) {
         answers.push_back(ok);
-        order.push_back("callback, changes so far: " + std::to_string(changes.count) + ", stored signed in: " +
+        order.push_back("callback, changes so far: " + std::to_string(changes.count) +
+                        ", stored signed in: " +
                         (Cookie::Load(UserObject::STORE_KEY)["isLoggedIn"].asBool() ? "yes" : "no"));
     });
     ASSERT_TRUE(pumpUntil([&] { return !answers.empty(); }));
@@ -181,7 +183,8 @@ TEST_F(UserObjectTest, ThePasswordLivesOnlyInProtectedStorageAndNeverInTheTrace)
     ASSERT_TRUE(storeWritten());
     EXPECT_EQ(storeText().find(kAysePassword), std::string::npos);
     EXPECT_EQ(storeText().find("password"), std::string::npos);
-    EXPECT_EQ(vault->secrets.at({UserObject::CREDENTIAL_SERVICE, UserObject::CREDENTIAL_ACCOUNT}), kAysePassword);
+    EXPECT_EQ(vault->secrets.at({UserObject::CREDENTIAL_SERVICE, UserObject::CREDENTIAL_ACCOUNT}),
+              kAysePassword);
     for (const auto& line : trace.lines()) EXPECT_EQ(line.find(kAysePassword), std::string::npos) << line;
 
     // The next run reads it back from protected storage.
@@ -197,7 +200,8 @@ TEST_F(UserObjectTest, ALegacyEntryWithAPasswordIsMovedOutAndRewritten) {
                R"("shareAchievements":false}})");
     ASSERT_TRUE(user().load());
     EXPECT_EQ(user().password(), "eski-parola");
-    EXPECT_EQ(vault->secrets.at({UserObject::CREDENTIAL_SERVICE, UserObject::CREDENTIAL_ACCOUNT}), "eski-parola");
+    EXPECT_EQ(vault->secrets.at({UserObject::CREDENTIAL_SERVICE, UserObject::CREDENTIAL_ACCOUNT}),
+              "eski-parola");
     EXPECT_EQ(storeText().find("eski-parola"), std::string::npos);
     EXPECT_EQ(storeText().find("password"), std::string::npos);
     EXPECT_NE(storeText().find("ayse@korvelo.test"), std::string::npos) << "the rest of the entry stays";

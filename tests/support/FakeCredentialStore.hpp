@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class FakeCredentialStore : public rt::CredentialStore {
-public:
+  public:
     bool store(std::string_view service, std::string_view account, std::string_view secret) override {
         ++stores;
         if (failing) return false;

@@ -24,18 +24,20 @@ extern char** environ;
 
 namespace testing_support {
 
-inline std::string gatewayUsersFile() { return std::string(KORVELO_SOURCE_DIR) + "/tests/online/fixtures/gateway-users.json"; }
+inline std::string gatewayUsersFile() {
+    return std::string(KORVELO_SOURCE_DIR) + "/tests/online/fixtures/gateway-users.json";
+}
 
 class GatewayProcess {
-public:
+  public:
     explicit GatewayProcess(std::string mode = "normal", std::vector<std::string> extra = {}) {
         char tmpl[] = "/tmp/korvelo-gateway-XXXXXX";
         if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         dataDir_ = tmpl;
 
         std::string script = std::string(KORVELO_SOURCE_DIR) + "/tools/gateway/server.js";
-        std::vector<std::string> args = {"node", script, "--users", gatewayUsersFile(), "--mode", mode,
-                                         "--data", dataDir_, "--stdin-lifeline"};
+        std::vector<std::string> args = {"node", script,   "--users", gatewayUsersFile(), "--mode",
+                                         mode,   "--data", dataDir_,  "--stdin-lifeline"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -86,7 +88,7 @@ public:
     /// The folder where the gateway keeps its state.json.
     [[nodiscard]] const std::string& dataDir() const { return dataDir_; }
 
-private:
+  private:
     static std::string readLine(int fd, int timeoutMs) {
         std::string line;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -15,7 +15,7 @@ namespace {
 // Byte access
 
 class Writer {
-public:
+  public:
     void u8(std::uint8_t b) { out_.push_back(b); }
     void u16(std::uint16_t v) {
         u8(static_cast<std::uint8_t>(v >> 8));
@@ -60,12 +60,12 @@ public:
         for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
     }
 
-private:
+  private:
     ByteArray out_;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
     std::size_t left() const { return b_.size() - pos_; }
     std::size_t pos() const { return pos_; }
@@ -127,7 +127,7 @@ public:
         pos_ += n;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> b_;
     std::size_t pos_ = 0;
 };
@@ -137,7 +137,7 @@ private:
 /// Small objects (the usual case) are searched directly; a hash index is
 /// built only once an object grows past a few keys.
 class ObjectBuilder {
-public:
+  public:
     explicit ObjectBuilder(Object& o) : o_(o) {}
     void set(std::string key, Value v) {
         auto& entries = o_.entries();
@@ -160,7 +160,7 @@ public:
             entries[it->second].second = std::move(v);
     }
 
-private:
+  private:
     static constexpr std::size_t kLinear = 16;
     Object& o_;
     std::unordered_map<std::string, std::size_t> index_;
@@ -179,7 +179,7 @@ struct Budget {
 };
 
 class DepthGuard {
-public:
+  public:
     explicit DepthGuard(Budget& b) : b_(b) {
         if (++b_.depth > b_.limits.maxDepth) throw DecodeError("AMF: nesting too deep");
     }
@@ -187,7 +187,7 @@ public:
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 
-private:
+  private:
     Budget& b_;
 };
 
@@ -199,38 +199,52 @@ bool isAmf3Int(double d) {
 // AMF3
 
 namespace m3 {
-constexpr std::uint8_t Undefined = 0x00, Null = 0x01, False = 0x02, True = 0x03, Integer = 0x04, Double = 0x05,
-                       String = 0x06, XmlDoc = 0x07, Date = 0x08, Array = 0x09, Object = 0x0A, Xml = 0x0B,
-                       ByteArray = 0x0C, VectorInt = 0x0D, VectorUint = 0x0E, VectorDouble = 0x0F,
+constexpr std::uint8_t Undefined = 0x00, Null = 0x01, False = 0x02, True = 0x03, Integer = 0x04,
+                       Double = 0x05, String = 0x06, XmlDoc = 0x07, Date = 0x08, Array = 0x09, Object = 0x0A,
+                       Xml = 0x0B, ByteArray = 0x0C, VectorInt = 0x0D, VectorUint = 0x0E, VectorDouble = 0x0F,
                        VectorObject = 0x10, Dictionary = 0x11;
 }
 
 constexpr std::size_t kMaxEncodeDepth = 256;
 
 class Amf3Writer {
-public:
+  public:
     explicit Amf3Writer(Writer& w) : w_(w) {}
 
     void value(const Value& v) {
         switch (v.kind()) {
             case Value::Kind::Missing:
-            case Value::Kind::Function: w_.u8(m3::Undefined); break;
-            case Value::Kind::Null: w_.u8(m3::Null); break;
-            case Value::Kind::Bool: w_.u8(v.asBool() ? m3::True : m3::False); break;
-            case Value::Kind::Number: number(v.asNumber()); break;
+            case Value::Kind::Function:
+                w_.u8(m3::Undefined);
+                break;
+            case Value::Kind::Null:
+                w_.u8(m3::Null);
+                break;
+            case Value::Kind::Bool:
+                w_.u8(v.asBool() ? m3::True : m3::False);
+                break;
+            case Value::Kind::Number:
+                number(v.asNumber());
+                break;
             case Value::Kind::Text:
                 w_.u8(m3::String);
                 string(v.asText());
                 break;
-            case Value::Kind::List: list(v.asList()); break;
-            case Value::Kind::Object: object(v.asObject()); break;
-            case Value::Kind::Bytes: bytes(v.asBytes()); break;
+            case Value::Kind::List:
+                list(v.asList());
+                break;
+            case Value::Kind::Object:
+                object(v.asObject());
+                break;
+            case Value::Kind::Bytes:
+                bytes(v.asBytes());
+                break;
             case Value::Kind::Record:
                 throw EncodeError("AMF3: cannot encode a record; send a plain object");
         }
     }
 
-private:
+  private:
     void number(double d) {
         if (isAmf3Int(d)) {
             w_.u8(m3::Integer);
@@ -337,17 +351,21 @@ private:
 };
 
 class Amf3Reader {
-public:
+  public:
     Amf3Reader(Reader& r, Budget& b) : r_(r), b_(b) {}
 
     Value value() {
         b_.count();
         std::uint8_t marker = r_.u8();
         switch (marker) {
-            case m3::Undefined: return Value::missing();
-            case m3::Null: return Value();
-            case m3::False: return Value(false);
-            case m3::True: return Value(true);
+            case m3::Undefined:
+                return Value::missing();
+            case m3::Null:
+                return Value();
+            case m3::False:
+                return Value(false);
+            case m3::True:
+                return Value(true);
             case m3::Integer: {
                 std::uint32_t u = r_.u29();
                 // Sign-extend the 29-bit value.
@@ -355,24 +373,35 @@ public:
                                                   : static_cast<std::int32_t>(u);
                 return Value(i);
             }
-            case m3::Double: return Value(r_.f64());
-            case m3::String: return Value(string());
+            case m3::Double:
+                return Value(r_.f64());
+            case m3::String:
+                return Value(string());
             case m3::XmlDoc:
-            case m3::Xml: return xml();
-            case m3::Date: return date();
-            case m3::Array: return array();
-            case m3::Object: return object();
-            case m3::ByteArray: return byteArray();
+            case m3::Xml:
+                return xml();
+            case m3::Date:
+                return date();
+            case m3::Array:
+                return array();
+            case m3::Object:
+                return object();
+            case m3::ByteArray:
+                return byteArray();
             case m3::VectorInt:
             case m3::VectorUint:
-            case m3::VectorDouble: return numberVector(marker);
-            case m3::VectorObject: return objectVector();
-            case m3::Dictionary: return dictionary();
-            default: throw DecodeError("AMF3: unknown marker " + std::to_string(marker));
+            case m3::VectorDouble:
+                return numberVector(marker);
+            case m3::VectorObject:
+                return objectVector();
+            case m3::Dictionary:
+                return dictionary();
+            default:
+                throw DecodeError("AMF3: unknown marker " + std::to_string(marker));
         }
     }
 
-private:
+  private:
     struct Traits {
         std::string className;
         std::vector<std::string> sealed;
@@ -471,7 +500,8 @@ private:
         ObjectBuilder builder(*obj);
         for (const auto& name : t.sealed) builder.set(name, value());
         if (t.dynamic)
-            for (std::string key = string(); !key.empty(); key = string()) builder.set(std::move(key), value());
+            for (std::string key = string(); !key.empty(); key = string())
+                builder.set(std::move(key), value());
         done_[slot] = true;
         return Value(obj);
     }
@@ -497,7 +527,8 @@ private:
     Value externalizable(const Traits& t) {
         // The two wrappers that remoting servers commonly send; their
         // external form is the one value they wrap.
-        if (t.className == "flex.messaging.io.ArrayCollection" || t.className == "flex.messaging.io.ObjectProxy") {
+        if (t.className == "flex.messaging.io.ArrayCollection" ||
+            t.className == "flex.messaging.io.ObjectProxy") {
             DepthGuard dg(b_);
             std::size_t slot = addObject(Value(), false);
             Value inner = value();
@@ -548,8 +579,8 @@ private:
         if (objectRef(h, out)) return out;
         DepthGuard dg(b_);
         std::size_t n = h >> 1;
-        r_.u8();    // fixed-length flag
-        string();   // element type name
+        r_.u8();   // fixed-length flag
+        string();  // element type name
         if (n > r_.left()) throw DecodeError("AMF3: vector longer than the data");
         auto list = std::make_shared<List>();
         std::size_t slot = addObject(Value(list), false);
@@ -599,21 +630,25 @@ private:
 // AMF0
 
 namespace m0 {
-constexpr std::uint8_t Number = 0x00, Boolean = 0x01, String = 0x02, Object = 0x03, MovieClip = 0x04, Null = 0x05,
-                       Undefined = 0x06, Reference = 0x07, EcmaArray = 0x08, ObjectEnd = 0x09,
+constexpr std::uint8_t Number = 0x00, Boolean = 0x01, String = 0x02, Object = 0x03, MovieClip = 0x04,
+                       Null = 0x05, Undefined = 0x06, Reference = 0x07, EcmaArray = 0x08, ObjectEnd = 0x09,
                        StrictArray = 0x0A, Date = 0x0B, LongString = 0x0C, Unsupported = 0x0D,
                        RecordSet = 0x0E, XmlDoc = 0x0F, TypedObject = 0x10, AvmPlus = 0x11;
 }
 
 class Amf0Writer {
-public:
+  public:
     explicit Amf0Writer(Writer& w) : w_(w) {}
 
     void value(const Value& v) {
         switch (v.kind()) {
             case Value::Kind::Missing:
-            case Value::Kind::Function: w_.u8(m0::Undefined); break;
-            case Value::Kind::Null: w_.u8(m0::Null); break;
+            case Value::Kind::Function:
+                w_.u8(m0::Undefined);
+                break;
+            case Value::Kind::Null:
+                w_.u8(m0::Null);
+                break;
             case Value::Kind::Bool:
                 w_.u8(m0::Boolean);
                 w_.u8(v.asBool() ? 1 : 0);
@@ -622,9 +657,15 @@ public:
                 w_.u8(m0::Number);
                 w_.f64(v.asNumber());
                 break;
-            case Value::Kind::Text: text(v.asText()); break;
-            case Value::Kind::List: list(v); break;
-            case Value::Kind::Object: object(v); break;
+            case Value::Kind::Text:
+                text(v.asText());
+                break;
+            case Value::Kind::List:
+                list(v);
+                break;
+            case Value::Kind::Object:
+                object(v);
+                break;
             case Value::Kind::Bytes:
                 w_.u8(m0::AvmPlus);
                 amf3(v);
@@ -634,7 +675,7 @@ public:
         }
     }
 
-private:
+  private:
     void text(const std::string& s) {
         if (s.size() <= 0xFFFF) {
             w_.u8(m0::String);
@@ -709,26 +750,33 @@ private:
 };
 
 class Amf0Reader {
-public:
+  public:
     Amf0Reader(Reader& r, Budget& b) : r_(r), b_(b) {}
 
     Value value() {
         b_.count();
         std::uint8_t marker = r_.u8();
         switch (marker) {
-            case m0::Number: return Value(r_.f64());
-            case m0::Boolean: return Value(r_.u8() != 0);
-            case m0::String: return Value(r_.str(r_.u16()));
+            case m0::Number:
+                return Value(r_.f64());
+            case m0::Boolean:
+                return Value(r_.u8() != 0);
+            case m0::String:
+                return Value(r_.str(r_.u16()));
             case m0::LongString:
-            case m0::XmlDoc: return Value(r_.str(r_.u32()));
-            case m0::Object: return object("");
+            case m0::XmlDoc:
+                return Value(r_.str(r_.u32()));
+            case m0::Object:
+                return object("");
             case m0::TypedObject: {
                 std::string cls = r_.str(r_.u16());
                 return object(std::move(cls));
             }
-            case m0::Null: return Value();
+            case m0::Null:
+                return Value();
             case m0::Undefined:
-            case m0::Unsupported: return Value::missing();
+            case m0::Unsupported:
+                return Value::missing();
             case m0::Reference: {
                 std::size_t idx = r_.u16();
                 if (idx >= refs_.size()) throw DecodeError("AMF0: reference out of range");
@@ -739,7 +787,8 @@ public:
                 r_.u32();  // count hint; the end marker is what counts
                 return object("");
             }
-            case m0::StrictArray: return strictArray();
+            case m0::StrictArray:
+                return strictArray();
             case m0::Date: {
                 double ms = r_.f64();
                 r_.u16();  // time zone, unused by writers
@@ -749,14 +798,17 @@ public:
                 Amf3Reader a(r_, b_);  // fresh AMF3 tables for each switch
                 return a.value();
             }
-            case m0::ObjectEnd: throw DecodeError("AMF0: object end outside an object");
+            case m0::ObjectEnd:
+                throw DecodeError("AMF0: object end outside an object");
             case m0::MovieClip:
-            case m0::RecordSet: throw DecodeError("AMF0: reserved marker " + std::to_string(marker));
-            default: throw DecodeError("AMF0: unknown marker " + std::to_string(marker));
+            case m0::RecordSet:
+                throw DecodeError("AMF0: reserved marker " + std::to_string(marker));
+            default:
+                throw DecodeError("AMF0: unknown marker " + std::to_string(marker));
         }
     }
 
-private:
+  private:
     std::size_t add(Value v) {
         refs_.push_back(std::move(v));
         done_.push_back(false);

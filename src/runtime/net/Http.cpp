@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -21,7 +21,9 @@ struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
-void ensureGlobal() { static CurlGlobal g; }
+void ensureGlobal() {
+    static CurlGlobal g;
+}
 
 }  // namespace
 
@@ -54,8 +56,10 @@ std::string urlPolicyError(std::string_view url, bool allowPlainHttp) {
         if (s == "https") {
             if (h.empty()) error = "address without a host";
         } else if (s == "http") {
-            if (h.empty()) error = "address without a host";
-            else if (!allowPlainHttp && !isLoopbackHost(h)) error = "plain HTTP is only allowed to a loopback address; use HTTPS";
+            if (h.empty())
+                error = "address without a host";
+            else if (!allowPlainHttp && !isLoopbackHost(h))
+                error = "plain HTTP is only allowed to a loopback address; use HTTPS";
         } else {
             error = "only HTTPS addresses are allowed";
         }
@@ -113,7 +117,6 @@ struct HttpClient::Transfer {
     }
 };
 
-
 HttpClient& HttpClient::instance() {
     static HttpClient client;
     return client;
@@ -165,16 +168,17 @@ RequestId HttpClient::send(HttpRequest request, Done done) {
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t n, void* user) {
-            auto* tr = static_cast<Transfer*>(user);
-            std::size_t len = size * n;
-            if (tr->response.body.size() + len > tr->cap) {
-                tr->tooLarge = true;
-                return std::size_t{0};  // aborts the transfer
-            }
-            tr->response.body.insert(tr->response.body.end(), data, data + len);
-            return len;
-        });
+        curl_easy_setopt(
+            e, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t n, void* user) {
+                auto* tr = static_cast<Transfer*>(user);
+                std::size_t len = size * n;
+                if (tr->response.body.size() + len > tr->cap) {
+                    tr->tooLarge = true;
+                    return std::size_t{0};  // aborts the transfer
+                }
+                tr->response.body.insert(tr->response.body.end(), data, data + len);
+                return len;
+            });
         if (request.cookies && request.cookies->handle()) {
             curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, nothing read from disk
             curl_easy_setopt(e, CURLOPT_SHARE, request.cookies->handle());
@@ -189,7 +193,8 @@ RequestId HttpClient::send(HttpRequest request, Done done) {
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
         }
         if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) fail("could not start the request");
+        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+            fail("could not start the request");
     }
 
     transfers_.push_back(std::move(t));
@@ -209,7 +214,9 @@ void HttpClient::cancel(RequestId id) {
     transfers_.erase(it);
 }
 
-std::size_t HttpClient::active() const { return transfers_.size(); }
+std::size_t HttpClient::active() const {
+    return transfers_.size();
+}
 
 void HttpClient::finish(Transfer& t, int code) {
     auto c = static_cast<CURLcode>(code);
@@ -220,7 +227,8 @@ void HttpClient::finish(Transfer& t, int code) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         t.response.status = status;
         char* ct = nullptr;
-        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct) t.response.contentType = ct;
+        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct)
+            t.response.contentType = ct;
     } else if (t.tooLarge || c == CURLE_FILESIZE_EXCEEDED) {
         t.response.body.clear();
         t.response.error = "reply larger than " + std::to_string(t.cap) + " bytes";

@@ -45,14 +45,14 @@ struct HttpLimits {
 /// Cookies kept between the requests that share the jar (one per remoting
 /// connection), in memory only.
 class CookieJar {
-public:
+  public:
     CookieJar();
     ~CookieJar();
     CookieJar(const CookieJar&) = delete;
     CookieJar& operator=(const CookieJar&) = delete;
     [[nodiscard]] void* handle() const { return share_; }
 
-private:
+  private:
     void* share_;
 };
 
@@ -85,7 +85,7 @@ struct HttpResponse {
 using RequestId = std::uint64_t;
 
 class HttpClient {
-public:
+  public:
     using Done = std::function<void(HttpResponse)>;
 
     static HttpClient& instance();
@@ -103,7 +103,7 @@ public:
     /// Requests not yet delivered.
     [[nodiscard]] std::size_t active() const;
 
-private:
+  private:
     HttpClient();
     struct Transfer;
     void finish(Transfer& t, int curlCode);

@@ -1,6 +1,6 @@
+#include "runtime/Time.hpp"
 #include "runtime/net/Http.hpp"
 #include "runtime/net/PictureLoader.hpp"
-#include "runtime/Time.hpp"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ namespace {
 // Pictures by URL through the runtime's HTTP client: plain HTTP and HTTPS
 // only, with the loader's time, size and pixel limits.
 class HttpPictureLoader final : public PictureLoader {
-public:
+  public:
     explicit HttpPictureLoader(Limits limits) : limits_(limits) {}
     ~HttpPictureLoader() override { close(); }
 
@@ -64,7 +64,7 @@ public:
         pending_.cancel();
     }
 
-private:
+  private:
     Limits limits_;
     RequestId request_ = 0;
     Delay pending_;

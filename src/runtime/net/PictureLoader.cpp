@@ -18,7 +18,9 @@ std::shared_ptr<PictureLoader> PictureLoader::create(Limits limits) {
     return makeHttpPictureLoader(limits);
 }
 
-void PictureLoader::setFactory(std::function<std::shared_ptr<PictureLoader>(Limits)> f) { factory() = std::move(f); }
+void PictureLoader::setFactory(std::function<std::shared_ptr<PictureLoader>(Limits)> f) {
+    factory() = std::move(f);
+}
 
 std::optional<std::pair<int, int>> pictureSize(const ByteArray& b) {
     auto be16 = [&](std::size_t i) { return (b[i] << 8) | b[i + 1]; };

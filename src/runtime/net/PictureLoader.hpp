@@ -18,7 +18,7 @@
 namespace rt::net {
 
 class PictureLoader : public EventDispatcher {
-public:
+  public:
     /// Limits of a picture fetched from the network.
     struct Limits {
         long totalTimeoutMs = 15000;
@@ -39,7 +39,7 @@ public:
     /// The pixels of the last completed load.
     [[nodiscard]] const std::optional<PixelMap>& content() const { return content_; }
 
-protected:
+  protected:
     std::optional<PixelMap> content_;
 };
 

@@ -45,8 +45,7 @@ void RemotingConnection::call(const std::string& target, Responder responder, st
     }
     if (url_.empty() && encodeError.empty()) encodeError = "not connected";
 
-    std::weak_ptr<RemotingConnection> weak =
-        std::static_pointer_cast<RemotingConnection>(shared_from_this());
+    std::weak_ptr<RemotingConnection> weak = std::static_pointer_cast<RemotingConnection>(shared_from_this());
     auto id = std::make_shared<RequestId>(0);
     *id = HttpClient::instance().send(
         std::move(req), [weak, seq, responder = std::move(responder), encodeError, id](HttpResponse reply) {

@@ -36,7 +36,7 @@ struct Responder {
 };
 
 class RemotingConnection : public EventDispatcher {
-public:
+  public:
     /// Event types; each carries a status object {code, level, description}.
     static constexpr const char* NET_STATUS = "netStatus";
     static constexpr const char* IO_ERROR = "ioError";
@@ -66,10 +66,11 @@ public:
     /// Calls sent and not yet answered.
     [[nodiscard]] std::size_t pending() const { return inFlight_.size(); }
 
-private:
+  private:
     RemotingConnection() = default;
     void deliver(std::uint64_t seq, const Responder& responder, const HttpResponse& reply);
-    void fail(const Responder& responder, const char* code, const std::string& description, const char* event);
+    void fail(const Responder& responder, const char* code, const std::string& description,
+              const char* event);
 
     std::string url_;
     HttpLimits limits_;

@@ -8,7 +8,8 @@
 
 namespace rt {
 
-bool MemoryCredentialStore::store(std::string_view service, std::string_view account, std::string_view secret) {
+bool MemoryCredentialStore::store(std::string_view service, std::string_view account,
+                                  std::string_view secret) {
     secrets_[{std::string(service), std::string(account)}] = std::string(secret);
     return true;
 }
@@ -27,15 +28,21 @@ bool MemoryCredentialStore::erase(std::string_view service, std::string_view acc
 namespace {
 
 const SecretSchema* schema() {
-    static const SecretSchema s = {
-        "org.korvelo.Credentials",
-        SECRET_SCHEMA_NONE,
-        {
-            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema s = {"org.korvelo.Credentials",
+                                   SECRET_SCHEMA_NONE,
+                                   {
+                                       {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                   },
+                                   0,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr};
     return &s;
 }
 
@@ -48,13 +55,13 @@ bool report(const char* what, GError* error) {
 }
 
 class SecretServiceStore : public CredentialStore {
-public:
+  public:
     bool store(std::string_view service, std::string_view account, std::string_view secret) override {
         std::string s(service), a(account), p(secret);
         std::string label = "Korvelo: " + s;
         GError* error = nullptr;
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), p.c_str(), nullptr, &error,
-                                   "service", s.c_str(), "account", a.c_str(), nullptr);
+        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), p.c_str(), nullptr,
+                                   &error, "service", s.c_str(), "account", a.c_str(), nullptr);
         return report("storing a secret", error);
     }
 
@@ -72,7 +79,8 @@ public:
     bool erase(std::string_view service, std::string_view account) override {
         std::string s(service), a(account);
         GError* error = nullptr;
-        secret_password_clear_sync(schema(), nullptr, &error, "service", s.c_str(), "account", a.c_str(), nullptr);
+        secret_password_clear_sync(schema(), nullptr, &error, "service", s.c_str(), "account", a.c_str(),
+                                   nullptr);
         return report("removing a secret", error);
     }
 
@@ -117,6 +125,8 @@ CredentialStore& credentials() {
     return *store;
 }
 
-void setCredentialStore(std::shared_ptr<CredentialStore> store) { current() = std::move(store); }
+void setCredentialStore(std::shared_ptr<CredentialStore> store) {
+    current() = std::move(store);
+}
 
 }  // namespace rt

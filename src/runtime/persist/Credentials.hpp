@@ -17,7 +17,7 @@
 namespace rt {
 
 class CredentialStore {
-public:
+  public:
     virtual ~CredentialStore() = default;
     /// Stores (or replaces) the secret of (service, account); false on failure.
     virtual bool store(std::string_view service, std::string_view account, std::string_view secret) = 0;
@@ -31,13 +31,13 @@ public:
 
 /// Secrets held in this process only.
 class MemoryCredentialStore : public CredentialStore {
-public:
+  public:
     bool store(std::string_view service, std::string_view account, std::string_view secret) override;
     std::optional<std::string> lookup(std::string_view service, std::string_view account) override;
     bool erase(std::string_view service, std::string_view account) override;
     [[nodiscard]] bool persistent() const override { return false; }
 
-private:
+  private:
     std::map<std::pair<std::string, std::string>, std::string> secrets_;
 };
 

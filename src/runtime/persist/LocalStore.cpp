@@ -52,7 +52,9 @@ void LocalStore::read() {
     trace("LocalStore: " + path_ + " could not be read; moved aside to " + aside + ", starting empty");
 }
 
-Value LocalStore::get(std::string_view key) const { return data_->get(key); }
+Value LocalStore::get(std::string_view key) const {
+    return data_->get(key);
+}
 
 bool LocalStore::set(std::string_view key, Value value) {
     data_->set(key, std::move(value));
@@ -71,7 +73,8 @@ bool LocalStore::flush() {
     fs::create_directories(fs::path(path_).parent_path(), ec);
 
     auto failed = [&](const char* step) {
-        trace(std::string("LocalStore: could not save ") + path_ + " (" + step + ": " + std::strerror(errno) + ")");
+        trace(std::string("LocalStore: could not save ") + path_ + " (" + step + ": " + std::strerror(errno) +
+              ")");
         return false;
     };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

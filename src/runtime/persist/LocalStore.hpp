@@ -22,7 +22,7 @@ namespace rt {
 std::string userDataDir();
 
 class LocalStore {
-public:
+  public:
     /// Opens (and reads) the store `name` in `dir` (default: userDataDir()).
     static std::shared_ptr<LocalStore> open(std::string_view name, std::string dir = {});
 
@@ -37,7 +37,7 @@ public:
 
     [[nodiscard]] const std::string& path() const { return path_; }
 
-private:
+  private:
     LocalStore() = default;
     void read();
 

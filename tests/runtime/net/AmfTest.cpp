@@ -34,7 +34,9 @@ std::string toHex(const ByteArray& b) {
     return s;
 }
 
-ByteArray ascii(std::string_view s) { return ByteArray(s.begin(), s.end()); }
+ByteArray ascii(std::string_view s) {
+    return ByteArray(s.begin(), s.end());
+}
 
 ByteArray cat(std::initializer_list<ByteArray> parts) {
     ByteArray out;
@@ -140,8 +142,7 @@ TEST(Amf3Decode, EveryTypeTheServerMaySend) {
     const Case cases[] = {
         {"sealed traits", hex("0a 23 01 03 61 03 62 04 01 04 02"), R"({"a":1,"b":2})"},
         {"sealed and dynamic", hex("0a 1b 01 03 61 04 01 03 62 04 02 01"), R"({"a":1,"b":2})"},
-        {"traits by reference",
-         hex("09 05 01 0a 13 01 03 61 04 01 0a 01 04 02"), R"([{"a":1},{"a":2}])"},
+        {"traits by reference", hex("09 05 01 0a 13 01 03 61 04 01 0a 01 04 02"), R"([{"a":1},{"a":2}])"},
         {"object by reference", hex("09 05 01 0a 0b 01 01 0a 02"), R"([{},{}])"},
         {"named array", hex("09 03 03 6b 06 03 76 01 04 07"), R"({"k":"v","0":7})"},
         {"date", hex("08 01 42 77 48 76 e8 00 00 00"), "1600000000000"},
@@ -151,8 +152,7 @@ TEST(Amf3Decode, EveryTypeTheServerMaySend) {
         {"vector double", hex("0f 03 01 3f f8 00 00 00 00 00 00"), "[1.5]"},
         {"vector object", hex("10 05 00 01 04 01 06 03 61"), R"([1,"a"])"},
         {"dictionary", hex("11 05 00 06 03 6b 04 01 04 02 06 03 76"), R"({"k":1,"2":"v"})"},
-        {"array collection",
-         cat({hex("0a 07 43"), ascii(ac), hex("09 05 01 04 05 06 01")}), R"([5,""])"},
+        {"array collection", cat({hex("0a 07 43"), ascii(ac), hex("09 05 01 04 05 06 01")}), R"([5,""])"},
         {"undefined", hex("00"), "null"},
     };
     for (const auto& c : cases) {
@@ -167,8 +167,9 @@ TEST(Amf3Decode, EveryTypeTheServerMaySend) {
     EXPECT_EQ(rt::toJson(dup), R"({"a":3,"b":2})");
     // The same in an object past the size where the decoder switches to an index.
     ByteArray wide = hex("0a 0b 01");
-    for (int i = 0; i < 20; ++i) wide.insert(wide.end(), {0x05, static_cast<std::uint8_t>('a' + i), 'k', 0x04,
-                                                         static_cast<std::uint8_t>(i)});
+    for (int i = 0; i < 20; ++i)
+        wide.insert(wide.end(),
+                    {0x05, static_cast<std::uint8_t>('a' + i), 'k', 0x04, static_cast<std::uint8_t>(i)});
     wide.insert(wide.end(), {0x04, 0x04, 0x63, 0x01});  // key reference 2 ("ck") again, then the end
     Value w = amf::decodeAmf3(wide);
     ASSERT_EQ(w.asObject()->size(), 20u);
@@ -231,8 +232,7 @@ TEST(Amf0, GoldenValuesBothWays) {
         {"string", Value("ab"), "02 00 02 61 62"},
         {"null", Value(), "05"},
         {"object", Value::object({{"a", true}}), "03 00 01 61 01 01 00 00 09"},
-        {"strict array", Value::list({1, "x"}),
-         "0a 00 00 00 02 00 3f f0 00 00 00 00 00 00 02 00 01 78"},
+        {"strict array", Value::list({1, "x"}), "0a 00 00 00 02 00 3f f0 00 00 00 00 00 00 02 00 01 78"},
         {"bytes switch to AMF3", Value::bytes({9}), "11 0c 03 09"},
     };
     for (const auto& c : cases) {

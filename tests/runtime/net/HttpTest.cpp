@@ -103,7 +103,8 @@ TEST(HttpClient, FailuresEndWithAnErrorAndNoReply) {
         } else {
             EXPECT_FALSE(out->response.completed) << c.mode;
             EXPECT_FALSE(out->response.error.empty()) << c.mode;
-            EXPECT_NE(out->response.error.find(c.error), std::string::npos) << c.mode << ": " << out->response.error;
+            EXPECT_NE(out->response.error.find(c.error), std::string::npos)
+                << c.mode << ": " << out->response.error;
             EXPECT_TRUE(out->response.body.empty()) << c.mode;
         }
     }
@@ -142,7 +143,8 @@ TEST(HttpClient, CookiesAreKeptPerJar) {
     GatewayProcess gw;
     auto jar = std::make_shared<CookieJar>();
     auto login = std::make_shared<Outcome>();
-    post(gw.url("/getsession.php"), login, {}, jar, "username=ayse%40korvelo.test&password=do%C4%9Fru-parola-1");
+    post(gw.url("/getsession.php"), login, {}, jar,
+         "username=ayse%40korvelo.test&password=do%C4%9Fru-parola-1");
     ASSERT_TRUE(pumpUntil([&] { return login->calls > 0; }));
     ASSERT_TRUE(login->response.ok());
 

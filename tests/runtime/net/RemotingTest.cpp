@@ -21,7 +21,8 @@ struct Outcomes {
 };
 
 rt::net::Responder record(Outcomes& o) {
-    return {[&o](const Value& v) { o.results.push_back(v); }, [&o](const Value& v) { o.statuses.push_back(v); }};
+    return {[&o](const Value& v) { o.results.push_back(v); },
+            [&o](const Value& v) { o.statuses.push_back(v); }};
 }
 
 std::shared_ptr<RemotingConnection> open(const std::string& url, rt::net::HttpLimits limits = {}) {

@@ -31,7 +31,8 @@ TEST(Credentials, MemoryStoreKeepsSecretsPerServiceAndAccount) {
 }
 
 TEST(Credentials, WithoutASessionBusTheProcessFallsBackToMemory) {
-    std::string saved = std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+    std::string saved =
+        std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     EXPECT_EQ(rt::makeSecretServiceStore(), nullptr);
     rt::setCredentialStore(nullptr);

@@ -14,7 +14,7 @@ using rt::Value;
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char tmpl[] = "/tmp/korvelo-store-XXXXXX";
         path_ = mkdtemp(tmpl);
@@ -26,7 +26,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -37,7 +37,9 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ TEST(LocalStore, EverySetIsOnDiskAtOnceAndReadBackWhole) {
     EXPECT_EQ(rt::toJson(again->get("other")), "[1,2]");
     ASSERT_TRUE(again->erase("other"));
     EXPECT_TRUE(LocalStore::open("ZEPStudent", dir.path())->get("other").isMissing());
-    EXPECT_EQ(fs::status(dir.file("ZEPStudent.json")).permissions() & fs::perms::others_read, fs::perms::none);
+    EXPECT_EQ(fs::status(dir.file("ZEPStudent.json")).permissions() & fs::perms::others_read,
+              fs::perms::none);
 }
 
 TEST(LocalStore, AFileThatDoesNotParseIsMovedAsideAndTheStoreStartsEmpty) {
