@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "runtime/Trace.hpp"
+
 namespace rt {
 
 namespace {
@@ -457,6 +459,14 @@ std::shared_ptr<MovieClip> ClipLibrary::create(const std::string& name) const {
     if (!clip) clip = std::make_shared<MovieClip>();
     clip->attachSymbol(std::move(sym), shared_from_this());
     return clip;
+}
+
+std::shared_ptr<MovieClip> ClipLibrary::tryCreate(const std::string& name) const {
+    if (!has(name)) {
+        traceLine(file_ + ": no symbol named " + name);
+        return nullptr;
+    }
+    return create(name);
 }
 
 void ClipLibrary::registerClass(const std::string& symbol, std::function<std::shared_ptr<MovieClip>()> factory) {

@@ -168,6 +168,8 @@ public:
     /// symbol's name, else a plain MovieClip. Throws ClipError for a symbol
     /// the pack does not hold.
     [[nodiscard]] std::shared_ptr<MovieClip> create(const std::string& symbol) const;
+    /// As create, but a missing symbol gives null and a trace line naming it.
+    [[nodiscard]] std::shared_ptr<MovieClip> tryCreate(const std::string& symbol) const;
     /// A new clip of a given MovieClip subclass, built from a symbol.
     template <class T, class... Args>
     [[nodiscard]] std::shared_ptr<T> createAs(const std::string& symbolName, Args&&... args) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/FrameLoop.hpp"
+#include "runtime/Trace.hpp"
 #include "runtime/clips/ClipLibrary.hpp"
 #include "runtime/clips/ClipTools.hpp"
 #include "runtime/clips/Glow.hpp"
@@ -253,6 +254,12 @@ TEST(ClipPack, MissingSymbolAtRunTimeIsAClearError) {
         EXPECT_STREQ(e.what(), "test.xml: no symbol named McNowhere");
     }
     EXPECT_FALSE(lib()->has("McNowhere"));
+    {
+        TraceCapture trace;
+        EXPECT_EQ(lib()->tryCreate("McNowhere"), nullptr);
+        EXPECT_EQ(trace.lines(), (std::vector<std::string>{"test.xml: no symbol named McNowhere"}));
+    }
+    EXPECT_TRUE(lib()->tryCreate("McStar"));
     EXPECT_TRUE(lib()->has("McStar"));
 }
 
