@@ -187,7 +187,7 @@ void MovieClip::runScript(int frame) {
     fn();
 }
 
-std::shared_ptr<DisplayObject> MovieClip::build(const ClipItem& item) const {
+std::shared_ptr<DisplayObject> MovieClip::build(const ClipItem& item, const Placement& at) const {
     std::shared_ptr<DisplayObject> obj;
     switch (item.kind) {
         case ClipItem::Kind::Rect:
@@ -231,6 +231,8 @@ std::shared_ptr<DisplayObject> MovieClip::build(const ClipItem& item) const {
             tf->setRestrict(t.restrict);
             if (t.html) tf->setHtmlText(t.text);
             else tf->setText(t.text);
+            // Placed before fitting, so that a centred or right fit moves from its place.
+            applyPlacement(*tf, at);
             tf->setAutoSize(t.autoSize == "left" ? AutoSize::Left : t.autoSize == "center" ? AutoSize::Center
                             : t.autoSize == "right"                                   ? AutoSize::Right
                                                                                       : AutoSize::None);
@@ -251,6 +253,7 @@ std::shared_ptr<DisplayObject> MovieClip::build(const ClipItem& item) const {
     obj->setPivotX(item.pivotX);
     obj->setPivotY(item.pivotY);
     obj->setVisible(item.visible);
+    if (item.kind != ClipItem::Kind::Text) applyPlacement(*obj, at);
     return obj;
 }
 
@@ -297,9 +300,8 @@ void MovieClip::showFrame(int frame) {
                 // so positions set from code last while the timeline holds still.
                 if (!(p == inst.applied)) applyPlacement(*inst.object, p);
             } else {
-                inst.object = build(item);
+                inst.object = build(item, p);
                 inst.layer = static_cast<int>(li);
-                applyPlacement(*inst.object, p);
                 created = true;
             }
             inst.applied = p;

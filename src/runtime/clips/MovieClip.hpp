@@ -92,7 +92,7 @@ private:
     void enterFrame(int frame);
     void showFrame(int frame);
     void runScript(int frame);
-    std::shared_ptr<DisplayObject> build(const ClipItem& item) const;
+    std::shared_ptr<DisplayObject> build(const ClipItem& item, const Placement& at) const;
     void tick(double framesPerTick);
 
     std::shared_ptr<const ClipSymbol> symbol_;

@@ -149,6 +149,27 @@ TEST(ClipPack, AKeyThatDrawsSomethingElseMakesANewShape) {
     EXPECT_EQ(label->y(), 0);
 }
 
+TEST(ClipPack, FittedTextFieldsFitFromTheirPlace) {
+    auto l = ClipLibrary::parse(R"(<clips><symbol name="T"><layer><key>
+      <text name="txtC" x="100" y="10" width="200" height="30" size="14" autoSize="center">Orta</text>
+      <text name="txtR" x="100" y="50" width="200" height="30" size="14" autoSize="right" align="right">Sağ</text>
+      <text name="txtIn" x="10" y="90" width="150" height="24" input="true" password="true" maxChars="8" restrict="0-9">12</text>
+    </key></layer></symbol></clips>)");
+    auto mc = l->create("T");
+    auto c = mc->childAs<TextField>("txtC"), r = mc->childAs<TextField>("txtR");
+    ASSERT_TRUE(c && r);
+    EXPECT_NEAR(c->x() + c->width() / 2, 200, 1e-9);
+    EXPECT_NEAR(r->x() + r->width(), 300, 1e-9);
+    EXPECT_EQ(c->y(), 10);
+    auto in = mc->childAs<TextField>("txtIn");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->type(), TextFieldType::Input);
+    EXPECT_TRUE(in->displayAsPassword());
+    EXPECT_EQ(in->maxChars, 8);
+    EXPECT_EQ(in->restrict(), "0-9");
+    EXPECT_EQ(in->lines()[0].text, "**");
+}
+
 TEST(ClipPack, MaskLayerMasksTheLayersThatNameIt) {
     auto mc = lib()->create("McPanel");
     EXPECT_EQ(mc->child("mcFill")->mask(), mc->child("mcWindow"));
