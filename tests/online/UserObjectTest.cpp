@@ -84,6 +84,7 @@ TEST_F(UserObjectTest, AnAcceptedSignInCallsBackThenSavesOnceThenRaisesOneChange
     EXPECT_EQ(order, (std::vector<std::string>{"callback, changes so far: 0, stored signed in: no",
                                                "change, stored signed in: yes"}));
     EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(vault->stores, 2) << "the test's own store, then exactly one save";
     EXPECT_TRUE(user().isLoggedIn());
     EXPECT_EQ(user().userId(), 1);
     EXPECT_EQ(user().name(), "Ayşe Yılmaz");
@@ -136,6 +137,7 @@ TEST_F(UserObjectTest, ARefusedSignInClearsTheFlagWithoutSavingOrAnEvent) {
     EXPECT_EQ(authenticate(), std::vector<bool>{false});
     EXPECT_FALSE(user().isLoggedIn());
     EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(vault->stores, 1) << "no save";
     EXPECT_EQ(storeText(), before) << "the stored entry keeps its old flag until the next save";
 }
 
