@@ -25,19 +25,33 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 using namespace korvelo::db;
 using rt::Value;
 
-double halved(double v) { return v / 2; }
-Value json(Value v) { return v.isText() ? rt::parseJson(v.asText()) : v; }
+double halved(double v) {
+    return v / 2;
+}
+Value json(Value v) {
+    return v.isText() ? rt::parseJson(v.asText()) : v;
+}
 
 // Record shapes like the content's: stock rows, geometry rows, rows with JSON
 // and caption rows.
@@ -47,9 +61,10 @@ struct StockRow : RecordOf<StockRow> {
     double price = 0;
     static const RecordType& schema() {
         static const RecordType t = RecordType::of<StockRow>(
-            "StockRow", {field("garmentId", &StockRow::garmentId), field("garmentName", &StockRow::garmentName),
-                         field("garmentType", &StockRow::garmentType), field("color", &StockRow::color),
-                         field("tone", &StockRow::tone), field("price", &StockRow::price)});
+            "StockRow",
+            {field("garmentId", &StockRow::garmentId), field("garmentName", &StockRow::garmentName),
+             field("garmentType", &StockRow::garmentType), field("color", &StockRow::color),
+             field("tone", &StockRow::tone), field("price", &StockRow::price)});
         return t;
     }
 };
@@ -62,9 +77,10 @@ struct SpotRow : RecordOf<SpotRow> {
         static const RecordType t = RecordType::of<SpotRow>(
             "SpotRow",
             {field("placeHolderId", &SpotRow::placeHolderId), field("containerId", &SpotRow::containerId),
-             field("placeHolderName", &SpotRow::placeHolderName), field("placeHolderType", &SpotRow::placeHolderType),
-             field("liveUpdate", &SpotRow::liveUpdate), field("numOfInstance", &SpotRow::numOfInstance),
-             field("x", &SpotRow::x, halved), field("y", &SpotRow::y, halved), field("growth", &SpotRow::growth),
+             field("placeHolderName", &SpotRow::placeHolderName),
+             field("placeHolderType", &SpotRow::placeHolderType), field("liveUpdate", &SpotRow::liveUpdate),
+             field("numOfInstance", &SpotRow::numOfInstance), field("x", &SpotRow::x, halved),
+             field("y", &SpotRow::y, halved), field("growth", &SpotRow::growth),
              field("growthLength", &SpotRow::growthLength, halved), field("zIndex", &SpotRow::zIndex)});
         return t;
     }
@@ -76,11 +92,11 @@ struct OptionRow : RecordOf<OptionRow> {
     Value effects = Value::object();
     static const RecordType& schema() {
         static const RecordType t = RecordType::of<OptionRow>(
-            "OptionRow", {field("optionId", &OptionRow::optionId), field("stepId", &OptionRow::stepId),
-                          field("text", &OptionRow::text), field("hasCriteria", &OptionRow::hasCriteria),
-                          field("nextStepId", &OptionRow::nextStepId),
-                          field("instantWarning", &OptionRow::instantWarning),
-                          field("effects", &OptionRow::effects, json)});
+            "OptionRow",
+            {field("optionId", &OptionRow::optionId), field("stepId", &OptionRow::stepId),
+             field("text", &OptionRow::text), field("hasCriteria", &OptionRow::hasCriteria),
+             field("nextStepId", &OptionRow::nextStepId), field("instantWarning", &OptionRow::instantWarning),
+             field("effects", &OptionRow::effects, json)});
         return t;
     }
 };
@@ -106,25 +122,31 @@ std::string makeFile(int file, int rows) {
         case 0:
             x += "<StockTable version=\"3\">\n";
             for (int i = 0; i < rows; ++i)
-                x += "  <StockRow garmentId=\"" + std::to_string(file * 1000 + i) + "\" garmentName=\"Garment " +
-                     std::to_string(i) + "\" garmentType=\"" + kTypes[i % 4] + "\" color=\"" + std::to_string(i % 9) +
-                     "\" tone=\"" + std::to_string(i % 3) + "\" price=\"" + std::to_string(10 + i % 80) + ".95\"/>\n";
+                x += "  <StockRow garmentId=\"" + std::to_string(file * 1000 + i) +
+                     "\" garmentName=\"Garment " + std::to_string(i) + "\" garmentType=\"" + kTypes[i % 4] +
+                     "\" color=\"" + std::to_string(i % 9) + "\" tone=\"" + std::to_string(i % 3) +
+                     "\" price=\"" + std::to_string(10 + i % 80) + ".95\"/>\n";
             return x + "</StockTable>\n";
         case 1:
             x += "<SpotTable version=\"4\">\n";
             for (int i = 0; i < rows; ++i)
-                x += "  <SpotRow placeHolderId=\"" + std::to_string(i) + "\" containerId=\"" + std::to_string(i / 6) +
-                     "\" placeHolderName=\"shelf_" + std::to_string(i) + "\" placeHolderType=\"Shelf\" minGarment=\"1\" "
-                     "maxGarment=\"6\" liveUpdate=\"0\" numOfInstance=\"4\" x=\"" + std::to_string(i * 3 % 900) +
-                     "\" y=\"" + std::to_string(i * 7 % 600) + "\" growth=\"horizontal\" growthLength=\"120\" zIndex=\"" +
-                     std::to_string(i % 5) + "\"/>\n";
+                x += "  <SpotRow placeHolderId=\"" + std::to_string(i) + "\" containerId=\"" +
+                     std::to_string(i / 6) + "\" placeHolderName=\"shelf_" + std::to_string(i) +
+                     "\" placeHolderType=\"Shelf\" minGarment=\"1\" "
+                     "maxGarment=\"6\" liveUpdate=\"0\" numOfInstance=\"4\" x=\"" +
+                     std::to_string(i * 3 % 900) + "\" y=\"" + std::to_string(i * 7 % 600) +
+                     "\" growth=\"horizontal\" growthLength=\"120\" zIndex=\"" + std::to_string(i % 5) +
+                     "\"/>\n";
             return x + "</SpotTable>\n";
         case 2:
             x += "<OptionTable>\n";
             for (int i = 0; i < rows; ++i)
                 x += "  <OptionRow optionId=\"" + std::to_string(i) + "\" stepId=\"" + std::to_string(i / 3) +
-                     "\" text=\"Hemen yardımcı olayım, bedeninizi söyler misiniz?\" parameters=\"\" hasCriteria=\"FALSE\" "
-                     "nextStepId=\"" + std::to_string(i / 3 + 1) + "\" instantWarning=\"\" "
+                     "\" text=\"Hemen yardımcı olayım, bedeninizi söyler misiniz?\" parameters=\"\" "
+                     "hasCriteria=\"FALSE\" "
+                     "nextStepId=\"" +
+                     std::to_string(i / 3 + 1) +
+                     "\" instantWarning=\"\" "
                      "effects=\"{&quot;satisfaction&quot;:5,&quot;score&quot;:10}\"/>\n";
             return x + "</OptionTable>\n";
         default:
@@ -148,9 +170,10 @@ const std::vector<std::string>& files() {
 
 void registerBenchTypes() {
     DataBase::reset();
-    DataBase::registerTableClasses(
-        {StockTable::tableType(), SpotTable::tableType(), OptionTable::tableType(), CaptionTable::tableType()});
-    DataBase::registerDataClasses({&StockRow::schema(), &SpotRow::schema(), &OptionRow::schema(), &CaptionRow::schema()});
+    DataBase::registerTableClasses({StockTable::tableType(), SpotTable::tableType(), OptionTable::tableType(),
+                                    CaptionTable::tableType()});
+    DataBase::registerDataClasses(
+        {&StockRow::schema(), &SpotRow::schema(), &OptionRow::schema(), &CaptionRow::schema()});
 }
 
 std::size_t totalBytes() {
@@ -174,7 +197,8 @@ void BM_ParseAndFillTables(benchmark::State& state) {
     registerBenchTypes();
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"}) DataBase::table(n)->empty();
+        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"})
+            DataBase::table(n)->empty();
         state.ResumeTiming();
         std::vector<pugi::xml_document> docs(files().size());
         std::vector<pugi::xml_node> roots;
@@ -184,10 +208,9 @@ void BM_ParseAndFillTables(benchmark::State& state) {
         }
         DataBase::initTables(roots);
     }
-    state.counters["rows"] = static_cast<double>(DataBase::table("StockTable")->size() +
-                                                 DataBase::table("SpotTable")->size() +
-                                                 DataBase::table("OptionTable")->size() +
-                                                 DataBase::table("CaptionTable")->size());
+    state.counters["rows"] =
+        static_cast<double>(DataBase::table("StockTable")->size() + DataBase::table("SpotTable")->size() +
+                            DataBase::table("OptionTable")->size() + DataBase::table("CaptionTable")->size());
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
 }
 BENCHMARK(BM_ParseAndFillTables)->Unit(benchmark::kMillisecond);
@@ -203,7 +226,8 @@ void BM_FillFromParsedDocuments(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"}) DataBase::table(n)->empty();
+        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"})
+            DataBase::table(n)->empty();
         state.ResumeTiming();
         DataBase::initTables(roots);
     }
@@ -231,8 +255,10 @@ void BM_FindByOn1000Rows(benchmark::State& state) {
         benchmark::DoNotOptimize(table->findBy(byMiss));
         allocations += gAllocations - before;
     }
-    state.counters["allocs/call"] = static_cast<double>(allocations) / (2.0 * static_cast<double>(state.iterations()));
-    state.counters["rows/s"] = benchmark::Counter(2000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs/call"] =
+        static_cast<double>(allocations) / (2.0 * static_cast<double>(state.iterations()));
+    state.counters["rows/s"] =
+        benchmark::Counter(2000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FindByOn1000Rows)->Unit(benchmark::kMicrosecond);
 

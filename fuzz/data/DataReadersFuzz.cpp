@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     korvelo::db::emptyContentTables();
     try {
-        (void)korvelo::db::convertLayout(doc, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+        (void)korvelo::db::convertLayout(doc, std::string_view(reinterpret_cast<const char*>(data), size),
+                                         "fuzz");
     } catch (const std::exception&) {
     }
     return 0;

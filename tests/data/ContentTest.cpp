@@ -17,7 +17,7 @@ using rt::Value;
 namespace {
 
 class Content : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { content_ = new LoadedContent(loadContent(KORVELO_CONTENT_DIR)); }
     static void TearDownTestSuite() {
         delete content_;
@@ -36,8 +36,9 @@ protected:
     }
 
     // Every container of a scene with its layer, in list order.
-    static void eachContainer(const SceneData& s,
-                              const std::function<void(const LayerData&, const std::shared_ptr<ContainerData>&)>& f) {
+    static void eachContainer(
+        const SceneData& s,
+        const std::function<void(const LayerData&, const std::shared_ptr<ContainerData>&)>& f) {
         for (const auto& c : s.cells->items)
             for (const auto& col : c.recordAs<CellData>()->columns->items)
                 for (const auto& l : col.recordAs<ColumnData>()->layers->items)
@@ -62,13 +63,14 @@ TEST_F(Content, QueueAndTableCounts) {
         const char* table;
         int rows;
     };
-    const Count exact[] = {{"Levels", 7},      {"Language", 38},    {"Garments", 59},  {"GarmentContainers", 20},
-                           {"ManagerWarnings", 14}, {"Emotions", 14}, {"Procedures", 2}, {"ProcActions", 7},
-                           {"ProcSteps", 10},  {"QueContainers", 0}};
+    const Count exact[] = {
+        {"Levels", 7},           {"Language", 38},    {"Garments", 59},  {"GarmentContainers", 20},
+        {"ManagerWarnings", 14}, {"Emotions", 14},    {"Procedures", 2}, {"ProcActions", 7},
+        {"ProcSteps", 10},       {"QueContainers", 0}};
     for (const auto& c : exact) EXPECT_EQ(DataBase::table(c.table)->size(), c.rows) << c.table;
-    for (const char* t : {"DisorgPlacements", "GarmentColors", "GarmentInstances", "GarmentShapes", "GarmentTones",
-                          "PlaceHolders", "Interactions", "InteractionSteps", "StepOptions", "OptionCriterias",
-                          "Achievements"})
+    for (const char* t : {"DisorgPlacements", "GarmentColors", "GarmentInstances", "GarmentShapes",
+                          "GarmentTones", "PlaceHolders", "Interactions", "InteractionSteps", "StepOptions",
+                          "OptionCriterias", "Achievements"})
         EXPECT_GT(DataBase::table(t)->size(), 0) << t;
 
     // Achievements are in id order from 1, so position id - 1 finds each.
@@ -167,9 +169,9 @@ TEST_F(Content, InteractionChain) {
 
 TEST_F(Content, LayoutTrees) {
     ASSERT_EQ(content_->scenes.size(), 16u);
-    const char* ids[] = {"menu", "night", "level1", "cabinArea1", "level2", "cabinArea2", "level3", "cabinArea3",
-                         "level4", "cabinArea4a", "level5", "cabinArea5", "level6", "cabinArea6a", "level7",
-                         "cabinArea7a"};
+    const char* ids[] = {"menu",   "night",       "level1", "cabinArea1",  "level2", "cabinArea2",
+                         "level3", "cabinArea3",  "level4", "cabinArea4a", "level5", "cabinArea5",
+                         "level6", "cabinArea6a", "level7", "cabinArea7a"};
     for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(content_->scenes[i]->sceneId, ids[i]);
 
     auto night = scene("night");
@@ -200,7 +202,9 @@ TEST_F(Content, LayoutTrees) {
     std::shared_ptr<DropContainerData> rack;
     eachContainer(*cabin, [&](const LayerData&, const std::shared_ptr<ContainerData>& c) {
         if (auto w = std::dynamic_pointer_cast<WaypointData>(c)) waypoint = w;
-        if (auto d = std::dynamic_pointer_cast<DropContainerData>(c); d && c->containerName == "returnRackCabin1") rack = d;
+        if (auto d = std::dynamic_pointer_cast<DropContainerData>(c);
+            d && c->containerName == "returnRackCabin1")
+            rack = d;
     });
     ASSERT_TRUE(waypoint && waypoint->teleportData);
     EXPECT_EQ(waypoint->teleportData->sceneId, "level1");

@@ -22,9 +22,10 @@ const fs::path kMini = fs::path(KORVELO_SOURCE_DIR) / "tests/data/fixtures/mini"
 
 // A scratch content folder, removed afterwards.
 class Scratch {
-public:
-    Scratch() : dir_(fs::temp_directory_path() / ("korvelo-content-" + std::to_string(::getpid()) + "-" +
-                                                  std::to_string(counter_++))) {
+  public:
+    Scratch()
+        : dir_(fs::temp_directory_path() /
+               ("korvelo-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
         fs::remove_all(dir_);
         fs::copy(kMini, dir_, fs::copy_options::recursive);
     }
@@ -32,14 +33,14 @@ public:
     const fs::path& dir() const { return dir_; }
     void write(const std::string& rel, const std::string& text) const { std::ofstream(dir_ / rel) << text; }
 
-private:
+  private:
     static inline int counter_ = 0;
     fs::path dir_;
 };
 
 std::string queWith(const std::string& dataUrl) {
-    return R"(<?xml version="1.0"?><data><group name="datasLoader" load="true"><file name="evil" url=")" + dataUrl +
-           R"("/></group><group name="layoutsLoader" load="true"/></data>)";
+    return R"(<?xml version="1.0"?><data><group name="datasLoader" load="true"><file name="evil" url=")" +
+           dataUrl + R"("/></group><group name="layoutsLoader" load="true"/></data>)";
 }
 
 std::string errorOf(const std::function<void()>& f) {
@@ -60,8 +61,12 @@ TEST(ContentLoader, SmallFolderLoadsEndToEnd) {
     EXPECT_TRUE(DataBase::table("Garments")->findBy(rt::Value::object({{"garmentId", "40"}})).isRecord());
     const auto& scene = *c.scenes[0];
     EXPECT_EQ(scene.sceneId, "shop");
-    auto layer = scene.cells->items[0].recordAs<CellData>()->columns->items[0].recordAs<ColumnData>()
-                     ->layers->items[0].recordAs<LayerData>();
+    auto layer = scene.cells->items[0]
+                     .recordAs<CellData>()
+                     ->columns->items[0]
+                     .recordAs<ColumnData>()
+                     ->layers->items[0]
+                     .recordAs<LayerData>();
     EXPECT_EQ(layer->zIndex, -1);
     EXPECT_EQ(layer->layoutData->pivotY.asText(), "bottom-=150");
     EXPECT_EQ(layer->layoutData->pivotX.asText(), "left");
@@ -79,8 +84,8 @@ TEST(ContentLoader, SmallFolderLoadsEndToEnd) {
 }
 
 TEST(ContentLoader, QueuePathsStayInsideTheFolder) {
-    const char* refused[] = {"/etc/passwd", "../outside.xml", "datas/../../outside.xml", "..", "C:\\windows\\x.xml",
-                             "\\\\server\\share.xml", "datas\\..\\..\\x.xml", ""};
+    const char* refused[] = {"/etc/passwd",        "../outside.xml",        "datas/../../outside.xml", "..",
+                             "C:\\windows\\x.xml", "\\\\server\\share.xml", "datas\\..\\..\\x.xml",    ""};
     for (const char* url : refused) {
         Scratch s;
         s.write("que.xml", queWith(url));
@@ -96,13 +101,15 @@ TEST(ContentLoader, QueuePathsStayInsideTheFolder) {
     Scratch linked;
     fs::create_directory_symlink(fs::temp_directory_path(), linked.dir() / "escape");
     linked.write("que.xml", queWith("escape/x.xml"));
-    EXPECT_NE(errorOf([&] { (void)readQueue(linked.dir()); }).find("outside the content folder"), std::string::npos);
+    EXPECT_NE(errorOf([&] { (void)readQueue(linked.dir()); }).find("outside the content folder"),
+              std::string::npos);
 }
 
 TEST(ContentLoader, ErrorsNameTheFile) {
     {
         Scratch s;
-        s.write("datas/language.xml", R"(<?xml version="1.0"?><Captions><LanguageData name="a" caption="b"/></Captions>)");
+        s.write("datas/language.xml",
+                R"(<?xml version="1.0"?><Captions><LanguageData name="a" caption="b"/></Captions>)");
         const std::string m = errorOf([&] { (void)loadContent(s.dir()); });
         EXPECT_EQ(m, "datas/language.xml: Not Found any providers for Captions");
         EXPECT_EQ(DataBase::table("Garments")->size(), 2) << "the earlier file stays filled";
@@ -132,7 +139,8 @@ TEST(ContentLoader, ErrorsNameTheFile) {
         s.write("layouts/shop.xml", R"(<CellData cellName="x"/>)");
         EXPECT_NE(errorOf([&] { (void)loadContent(s.dir()); }).find("is no SceneData"), std::string::npos);
         s.write("layouts/shop.xml", R"(<SceneData><cells>)");
-        EXPECT_NE(errorOf([&] { (void)loadContent(s.dir()); }).find("layouts/shop.xml: XML error"), std::string::npos);
+        EXPECT_NE(errorOf([&] { (void)loadContent(s.dir()); }).find("layouts/shop.xml: XML error"),
+                  std::string::npos);
         fs::remove(s.dir() / "datas/garments.xml");
         EXPECT_NE(errorOf([&] { (void)loadContent(s.dir()); }).find("datas/garments.xml: cannot open"),
                   std::string::npos);

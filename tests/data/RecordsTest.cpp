@@ -30,7 +30,7 @@ namespace {
 const fs::path kFixtures = fs::path(KORVELO_SOURCE_DIR) / "tests/data/fixtures";
 
 class Records : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DataBase::reset();
         registerContentTypes();
@@ -58,7 +58,8 @@ protected:
 TEST_F(Records, BlankRecordsHaveTheirDefaults) {
     EmotionData e;
     EXPECT_EQ(e.emotionId, 1);
-    for (const auto* s : {&e.name, &e.aiLips, &e.aiEyes, &e.aiEyeBrows, &e.aiEyeBalls}) EXPECT_EQ(*s, "Neutral");
+    for (const auto* s : {&e.name, &e.aiLips, &e.aiEyes, &e.aiEyeBrows, &e.aiEyeBalls})
+        EXPECT_EQ(*s, "Neutral");
     EXPECT_EQ(InteractionStepData().stepId, 1);
     EXPECT_EQ(StepOptionData().optionId, 0);
     EXPECT_TRUE(InteractionData().enabled);
@@ -89,7 +90,8 @@ TEST_F(Records, BlankRecordsHaveTheirDefaults) {
 }
 
 TEST_F(Records, HalvingSettersHalveEveryWrite) {
-    auto p = convert(R"(<PlaceHolderData x="171" y="-12" growthLength="" zIndex="-1"/>)").recordAs<PlaceHolderData>();
+    auto p = convert(R"(<PlaceHolderData x="171" y="-12" growthLength="" zIndex="-1"/>)")
+                 .recordAs<PlaceHolderData>();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->x, 85.5);
     EXPECT_EQ(p->y, -6);
@@ -104,12 +106,15 @@ TEST_F(Records, HalvingSettersHalveEveryWrite) {
     EXPECT_TRUE(std::isnan(s->gapX)) << "no attribute keeps NaN";
     auto d = convert(R"(<DisorgPlacementData x="10" y="20" posOfPivotX="30" posOfPivotY="-40"/>)")
                  .recordAs<DisorgPlacementData>();
-    EXPECT_THAT((std::vector<double>{d->x, d->y, d->posOfPivotX, d->posOfPivotY}), testing::ElementsAre(5, 10, 15, -20));
+    EXPECT_THAT((std::vector<double>{d->x, d->y, d->posOfPivotX, d->posOfPivotY}),
+                testing::ElementsAre(5, 10, 15, -20));
 }
 
 TEST_F(Records, LineBreakSetters) {
-    auto step = convert(R"(<InteractionStepData customerDialogue="Merhaba\nNasılsınız?\Nİyi günler" challangeQuestion="Tek satır"/>)")
-                    .recordAs<InteractionStepData>();
+    auto step =
+        convert(
+            R"(<InteractionStepData customerDialogue="Merhaba\nNasılsınız?\Nİyi günler" challangeQuestion="Tek satır"/>)")
+            .recordAs<InteractionStepData>();
     EXPECT_EQ(step->customerDialogue, "Merhaba\nNasılsınız?\nİyi günler");
     EXPECT_EQ(step->challangeQuestion, "Tek satır");
     auto option = convert(R"(<StepOptionData text="a\\nb\n"/>)").recordAs<StepOptionData>();
@@ -119,7 +124,8 @@ TEST_F(Records, LineBreakSetters) {
 }
 
 TEST_F(Records, JsonValuedFields) {
-    auto c = convert(R"(<ContainerData uiparams="{&quot;target&quot;:&quot;cabinArea1&quot;}"/>)").recordAs<ContainerData>();
+    auto c = convert(R"(<ContainerData uiparams="{&quot;target&quot;:&quot;cabinArea1&quot;}"/>)")
+                 .recordAs<ContainerData>();
     EXPECT_EQ(c->uiparams["target"].asText(), "cabinArea1");
     EXPECT_THROW(c->set("uiparams", Value("{broken")), std::exception);
     EXPECT_EQ(c->uiparams["target"].asText(), "cabinArea1") << "a failed parse keeps the old value";
@@ -130,7 +136,9 @@ TEST_F(Records, JsonValuedFields) {
 
     auto w = convert(R"(<ManagerWarningData name="a" effects="{}"/>)").recordAs<ManagerWarningData>();
     EXPECT_TRUE(w->effects.isObject() && w->effects.asObject()->empty());
-    EXPECT_TRUE(convert(R"(<ManagerWarningData name="a" effects=""/>)").recordAs<ManagerWarningData>()->effects.isNull());
+    EXPECT_TRUE(convert(R"(<ManagerWarningData name="a" effects=""/>)")
+                    .recordAs<ManagerWarningData>()
+                    ->effects.isNull());
 
     // stepParameters warns for text that yields nothing, once per row; the
     // empty attribute stays quiet.
@@ -146,7 +154,8 @@ TEST_F(Records, JsonValuedFields) {
               2);
     auto steps = DataBase::table("InteractionSteps");
     ASSERT_EQ(steps->size(), 4);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE((*steps)[i].recordAs<InteractionStepData>()->stepParameters.isNull()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE((*steps)[i].recordAs<InteractionStepData>()->stepParameters.isNull()) << i;
     EXPECT_EQ((*steps)[3].recordAs<InteractionStepData>()->stepParameters["type"].asText(), "End");
 }
 
@@ -166,7 +175,8 @@ TEST_F(Records, FlagsAndNumbersFromTheirWords) {
                     .recordAs<InteractionStepData>();
     EXPECT_TRUE(std::isnan(step->miniGameTiming));
     EXPECT_EQ(step->customerEmotionId, 0);
-    auto o = convert(R"(<OptionCriteriaData operand="&lt;" criteriaValue="65"/>)").recordAs<OptionCriteriaData>();
+    auto o =
+        convert(R"(<OptionCriteriaData operand="&lt;" criteriaValue="65"/>)").recordAs<OptionCriteriaData>();
     EXPECT_EQ(o->operand, "<");
     auto layout = convert(R"(<LayoutData pivotY="bottom-=150" orgin="2"/>)").recordAs<LayoutData>();
     EXPECT_EQ(layout->pivotY.asText(), "bottom-=150");
@@ -198,9 +208,11 @@ TEST_F(Records, JoinGettersScanInTableOrder) {
     auto slots = DataBase::table("PlaceHolders");
     auto hanger = (*slots)[0].recordAs<PlaceHolderData>();
     EXPECT_EQ(ids(hanger->garmentShapes(), "shapeId"), (std::vector<double>{1, 3}));
-    EXPECT_EQ(ids((*slots)[1].recordAs<PlaceHolderData>()->garmentShapes(), "shapeId"), (std::vector<double>{}))
+    EXPECT_EQ(ids((*slots)[1].recordAs<PlaceHolderData>()->garmentShapes(), "shapeId"),
+              (std::vector<double>{}))
         << "a Shelf slot does not pair with the Any shape";
-    EXPECT_EQ(ids((*slots)[2].recordAs<PlaceHolderData>()->garmentShapes(), "shapeId"), (std::vector<double>{2}));
+    EXPECT_EQ(ids((*slots)[2].recordAs<PlaceHolderData>()->garmentShapes(), "shapeId"),
+              (std::vector<double>{2}));
     EXPECT_FALSE(hanger->garmentContainer());
 
     auto instances = DataBase::table("GarmentInstances");
@@ -208,7 +220,8 @@ TEST_F(Records, JoinGettersScanInTableOrder) {
     ASSERT_TRUE(withShape->garmentShape());
     EXPECT_EQ(withShape->garmentShape()->garmentType, "pants");
     EXPECT_EQ(withShape->garment()->garmentType, "pants");
-    EXPECT_FALSE((*instances)[1].recordAs<GarmentInstanceData>()->garmentShape()) << "NaN shapeId matches nothing";
+    EXPECT_FALSE((*instances)[1].recordAs<GarmentInstanceData>()->garmentShape())
+        << "NaN shapeId matches nothing";
     EXPECT_TRUE(withShape->get("garmentShape").isRecord());
     EXPECT_TRUE((*instances)[1].recordAs<GarmentInstanceData>()->get("garmentShape").isNull());
 
@@ -221,13 +234,16 @@ TEST_F(Records, JoinGettersScanInTableOrder) {
 }
 
 TEST_F(Records, InteractionJoins) {
-    fill(R"(<InteractionSteps><InteractionStepData stepId="5"/><InteractionStepData stepId="6"/></InteractionSteps>)");
+    fill(
+        R"(<InteractionSteps><InteractionStepData stepId="5"/><InteractionStepData stepId="6"/></InteractionSteps>)");
     fill(R"(<StepOptions>
         <StepOptionData optionId="51" stepId="5" nextStepId="6" hasCriteria="TRUE"/>
         <StepOptionData optionId="52" stepId="5" hasCriteria="FALSE"/>
     </StepOptions>)");
-    fill(R"(<OptionCriterias><OptionCriteriaData optionCriteriaId="1" optionId="51" nextStepId="5"/></OptionCriterias>)");
-    fill(R"(<Interactions><InteractionData interactionId="1" stepId="5"/><InteractionData interactionId="2" stepId="99"/></Interactions>)");
+    fill(
+        R"(<OptionCriterias><OptionCriteriaData optionCriteriaId="1" optionId="51" nextStepId="5"/></OptionCriterias>)");
+    fill(
+        R"(<Interactions><InteractionData interactionId="1" stepId="5"/><InteractionData interactionId="2" stepId="99"/></Interactions>)");
     auto interactions = DataBase::table("Interactions");
     auto first = (*interactions)[0].recordAs<InteractionData>()->firstStep();
     ASSERT_TRUE(first);
@@ -269,7 +285,8 @@ TEST_F(Records, SpecialTaskCaption) {
         Value st;
         const char* caption;
     };
-    const Case cases[] = {{Value(), "YOK"}, {"0", "YOK"}, {"1", "Etiket Değiştirme"}, {2, "Ürün Transferi"}, {"3", ""}};
+    const Case cases[] = {
+        {Value(), "YOK"}, {"0", "YOK"}, {"1", "Etiket Değiştirme"}, {2, "Ürün Transferi"}, {"3", ""}};
     for (const auto& c : cases) {
         level->st = c.st;
         EXPECT_EQ(level->specialTask(), c.caption) << c.st.debugString();

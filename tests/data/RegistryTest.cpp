@@ -4,10 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include "TestRecords.hpp"
 #include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/engine/Errors.hpp"
 #include "data/db/tables/DataBase.hpp"
-#include "TestRecords.hpp"
 
 using namespace korvelo::db;
 using rt::Value;
@@ -18,7 +18,7 @@ using testrec::Spot;
 namespace {
 
 class Registry : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DataBase::reset();
         DataBase::registerTableClasses(
@@ -44,7 +44,9 @@ protected:
     std::vector<std::unique_ptr<pugi::xml_document>> docs_;
 };
 
-std::shared_ptr<Garment> garmentAt(int i) { return (*DataBase::table("Garments"))[i].recordAs<Garment>(); }
+std::shared_ptr<Garment> garmentAt(int i) {
+    return (*DataBase::table("Garments"))[i].recordAs<Garment>();
+}
 
 }  // namespace
 
@@ -81,9 +83,9 @@ TEST_F(Registry, ContentTablesAreSingletonsOfTheirRecordType) {
 }
 
 TEST_F(Registry, FillStopsAtUnknownRootAfterEarlierFiles) {
-    auto roots = parse({R"(<Garments version="4"><Garment garmentId="1"/><Garment garmentId="2"/></Garments>)",
-                        R"(<Coats><Coat id="1"/></Coats>)",
-                        R"(<Spots><Spot x="4"/></Spots>)"});
+    auto roots =
+        parse({R"(<Garments version="4"><Garment garmentId="1"/><Garment garmentId="2"/></Garments>)",
+               R"(<Coats><Coat id="1"/></Coats>)", R"(<Spots><Spot x="4"/></Spots>)"});
     try {
         DataBase::initTables(roots);
         ADD_FAILURE();
@@ -101,8 +103,9 @@ TEST_F(Registry, FillAppendsAndRefusesForeignRows) {
     EXPECT_EQ(garmentAt(1)->garmentId, 2);
     EXPECT_EQ(DataBase::table("Spots")->size(), 0);
 
-    for (const char* bad : {R"(<Spots><Garment garmentId="1"/></Spots>)", R"(<Spots><Spot x="2"/><Spot/></Spots>)",
-                            R"(<Spots><Spot x="2"/>loose text</Spots>)", R"(<Spots><Unknown a="1"/></Spots>)"}) {
+    for (const char* bad :
+         {R"(<Spots><Garment garmentId="1"/></Spots>)", R"(<Spots><Spot x="2"/><Spot/></Spots>)",
+          R"(<Spots><Spot x="2"/>loose text</Spots>)", R"(<Spots><Unknown a="1"/></Spots>)"}) {
         EXPECT_THROW(DataBase::initTables(parse({bad})), TypeError) << bad;
     }
 }
@@ -124,7 +127,8 @@ TEST_F(Registry, AttributeConversionRules) {
     EXPECT_TRUE(g1->tags.isObject() && g1->tags.asObject()->empty()) << "empty JSON keeps the default";
     EXPECT_EQ(g2->garmentId, 0);
     EXPECT_TRUE(g2->tags.isObject() && g2->tags.asObject()->empty()) << "broken JSON keeps the default";
-    EXPECT_TRUE(g2->note.isBool() && g2->note.asBool()) << "a member of any value holding a Boolean takes the rule";
+    EXPECT_TRUE(g2->note.isBool() && g2->note.asBool())
+        << "a member of any value holding a Boolean takes the rule";
 }
 
 TEST_F(Registry, BooleanWords) {
@@ -132,9 +136,9 @@ TEST_F(Registry, BooleanWords) {
         const char* word;
         bool value;
     };
-    const Case cases[] = {{"Y", true},      {"TRUE", true},   {"true", true},  {"1", true},  {"1.0", true},
-                          {"01", true},     {" 1 ", true},    {"True", false}, {"y", false}, {"FALSE", false},
-                          {"N", false},     {"0", false},     {"", false},     {"yes", false}, {"2", false}};
+    const Case cases[] = {{"Y", true},  {"TRUE", true}, {"true", true},  {"1", true},    {"1.0", true},
+                          {"01", true}, {" 1 ", true},  {"True", false}, {"y", false},   {"FALSE", false},
+                          {"N", false}, {"0", false},   {"", false},     {"yes", false}, {"2", false}};
     for (const auto& c : cases) {
         auto g = convert((std::string(R"(<Garment enabled=")") + c.word + R"("/>)").c_str());
         EXPECT_EQ(g.recordAs<Garment>()->enabled, c.value) << '"' << c.word << '"';
@@ -178,12 +182,13 @@ TEST_F(Registry, ChildrenThatMembersCannotTakeFail) {
         bool fails;
     };
     const Case cases[] = {
-        {"<Holder><Spot>text</Spot></Holder>", true},                              // a text into a record member
-        {R"(<Holder><spot><Garment garmentId="1"/></spot></Holder>)", true},        // a plain object into it
-        {R"(<Holder><Spots><Garment garmentId="1"/></Spots></Holder>)", true},      // a foreign item into a typed list
-        {"<Holder><SpotCount>3</SpotCount></Holder>", true},                       // a read-only member
-        {R"(<Holder><Garment garmentId="1"/></Holder>)", false},                   // no such member: dropped
-        {R"(<Holder><Spot x="oops" label="kept"/></Holder>)", false},              // a bad attribute is skipped
+        {"<Holder><Spot>text</Spot></Holder>", true},                         // a text into a record member
+        {R"(<Holder><spot><Garment garmentId="1"/></spot></Holder>)", true},  // a plain object into it
+        {R"(<Holder><Spots><Garment garmentId="1"/></Spots></Holder>)",
+         true},                                                        // a foreign item into a typed list
+        {"<Holder><SpotCount>3</SpotCount></Holder>", true},           // a read-only member
+        {R"(<Holder><Garment garmentId="1"/></Holder>)", false},       // no such member: dropped
+        {R"(<Holder><Spot x="oops" label="kept"/></Holder>)", false},  // a bad attribute is skipped
     };
     for (const auto& c : cases) {
         bool threw = false;

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "TestRecords.hpp"
 #include "data/db/engine/DBTableScheme.hpp"
 #include "data/db/engine/Errors.hpp"
 #include "runtime/Trace.hpp"
-#include "TestRecords.hpp"
 
 using namespace korvelo::db;
 using rt::Value;
@@ -31,7 +31,9 @@ Table garments() {
     }));
 }
 
-double idOf(const Value& row) { return row.recordAs<Garment>()->garmentId; }
+double idOf(const Value& row) {
+    return row.recordAs<Garment>()->garmentId;
+}
 
 std::vector<double> numbers(const DBTableScheme& t) {
     std::vector<double> out;
@@ -43,9 +45,11 @@ std::vector<double> numbers(const DBTableScheme& t) {
 
 TEST(QueryByExample, CriteriaForms) {
     auto t = DBTableScheme::create(Value::list({
-        Value::object({{"id", 1}, {"kind", "pants"}, {"flag", 1}, {"n", 0}, {"inner", Value::object({{"a", 1}})}}),
+        Value::object(
+            {{"id", 1}, {"kind", "pants"}, {"flag", 1}, {"n", 0}, {"inner", Value::object({{"a", 1}})}}),
         Value::object({{"id", 2}, {"kind", "shirt"}, {"flag", "1"}, {"n", 3}, {"inner", Value()}}),
-        Value::object({{"id", 3}, {"kind", "tshirt"}, {"flag", 0}, {"n", "0"}, {"inner", Value::object({{"a", 2}})}}),
+        Value::object(
+            {{"id", 3}, {"kind", "tshirt"}, {"flag", 0}, {"n", "0"}, {"inner", Value::object({{"a", 2}})}}),
     }));
     struct Case {
         const char* what;
@@ -61,14 +65,20 @@ TEST(QueryByExample, CriteriaForms) {
         {"empty list matches nothing", Value::object({{"kind", Value::list()}}), {}},
         {"nested query", Value::object({{"inner", Value::object({{"a", 2}})}}), {3}},
         {"nested query against null fails", Value::object({{"inner", Value::object({{"a", 1}})}}), {1}},
-        {"nested query without keys matches null too", Value::object({{"inner", Value::object()}}), {1, 2, 3}},
-        {"null inside a nested query matches any", Value::object({{"inner", Value::object({{"a", Value()}})}}), {1, 2, 3}},
+        {"nested query without keys matches null too",
+         Value::object({{"inner", Value::object()}}),
+         {1, 2, 3}},
+        {"null inside a nested query matches any",
+         Value::object({{"inner", Value::object({{"a", Value()}})}}),
+         {1, 2, 3}},
         {"null criterion matches any", Value::object({{"inner", Value()}}), {1, 2, 3}},
         {"missing property against text", Value::object({{"nothing", "x"}}), {}},
         {"first list fails, second matches",
          Value::object({{"kind", Value::list({"coat"})}, {"id", Value::list({1, 2})}}),
          {}},
-        {"same, keys swapped", Value::object({{"id", Value::list({1, 2})}, {"kind", Value::list({"coat"})}}), {}},
+        {"same, keys swapped",
+         Value::object({{"id", Value::list({1, 2})}, {"kind", Value::list({"coat"})}}),
+         {}},
     };
     for (const auto& c : cases) {
         Value found = t->findAllBy(c.query);
@@ -76,8 +86,10 @@ TEST(QueryByExample, CriteriaForms) {
         for (const auto& row : found.asList()->items) got.push_back(row["id"].asNumber());
         EXPECT_EQ(got, c.expected) << c.what;
         Value first = t->findBy(c.query);
-        if (c.expected.empty()) EXPECT_TRUE(first.isNull()) << c.what;
-        else EXPECT_EQ(first["id"].asNumber(), c.expected.front()) << c.what;
+        if (c.expected.empty())
+            EXPECT_TRUE(first.isNull()) << c.what;
+        else
+            EXPECT_EQ(first["id"].asNumber(), c.expected.front()) << c.what;
     }
 }
 
@@ -164,7 +176,8 @@ TEST(Table, CopyFromValidatesBeforeReplacing) {
     Typed t;
     t.push(std::make_shared<Spot>());
     const std::string message = "DBTableScheme.copyFrom(): copy source must be a numeric indexed array";
-    for (const Value& bad : {Value("abc"), Value(5), Value::object(), Value::list({Value(std::make_shared<Spot>()), 3})}) {
+    for (const Value& bad :
+         {Value("abc"), Value(5), Value::object(), Value::list({Value(std::make_shared<Spot>()), 3})}) {
         try {
             t.copyFrom(bad);
             ADD_FAILURE() << "accepted " << bad.debugString();
@@ -230,7 +243,8 @@ TEST(Ordering, OrderByAndThenByRuns) {
     EXPECT_EQ(order(*t), (std::vector<double>{0, 1, 2, 3, 4})) << "the source keeps its order";
 
     // A comparer's Boolean counts as 1 (true) or -1 (false).
-    auto boolCmp = t->orderBy("i", [](const Value& a, const Value& b) { return Value(a.asNumber() < b.asNumber()); });
+    auto boolCmp =
+        t->orderBy("i", [](const Value& a, const Value& b) { return Value(a.asNumber() < b.asNumber()); });
     EXPECT_EQ(order(*boolCmp), (std::vector<double>{4, 3, 2, 1, 0}));
 }
 
@@ -270,7 +284,8 @@ TEST(Aggregates, EmptyAndFilledTables) {
     auto add = [](const Value& a, const Value& b) { return Value(a.asNumber() + b.asNumber()); };
     EXPECT_EQ(t->aggregate(add).asNumber(), 23);
     EXPECT_EQ(t->aggregate(add, 100).asNumber(), 123);
-    EXPECT_EQ(t->aggregate(add, Value(), [](const Value& v) { return Value(v.asNumber() * 2); }).asNumber(), 46);
+    EXPECT_EQ(t->aggregate(add, Value(), [](const Value& v) { return Value(v.asNumber() * 2); }).asNumber(),
+              46);
     EXPECT_EQ(t->sum().asNumber(), 23);
     EXPECT_DOUBLE_EQ(t->average(), 5.75);
     EXPECT_EQ(DBTableScheme::create(Value::list({1, "a", 2}))->sum().asText(), "1a2");
@@ -279,7 +294,8 @@ TEST(Aggregates, EmptyAndFilledTables) {
     auto rows = garments();
     EXPECT_EQ(idOf(rows->max("price")), 40);
     EXPECT_EQ(idOf(rows->min("price")), 10);
-    auto ties = DBTableScheme::create(Value::list({Value::object({{"v", 1}, {"i", 0}}), Value::object({{"v", 1}, {"i", 1}})}));
+    auto ties = DBTableScheme::create(
+        Value::list({Value::object({{"v", 1}, {"i", 0}}), Value::object({{"v", 1}, {"i", 1}})}));
     EXPECT_EQ(ties->max("v")["i"].asNumber(), 0) << "the first of the greatest";
 }
 
@@ -312,7 +328,8 @@ TEST(ElementAccess, SingleFirstLastSkipTake) {
     EXPECT_EQ(numbers(*t->take(-1)), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(numbers(*t->take(9)), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(numbers(*t->skipWhile(over(0))), (std::vector<double>{}));
-    EXPECT_EQ(numbers(*t->takeWhile([](const Value& v, int) { return v.asNumber() < 3; })), (std::vector<double>{1, 2}));
+    EXPECT_EQ(numbers(*t->takeWhile([](const Value& v, int) { return v.asNumber() < 3; })),
+              (std::vector<double>{1, 2}));
     EXPECT_EQ(numbers(*t->reverse()), (std::vector<double>{4, 3, 2, 1}));
     EXPECT_EQ(numbers(*t), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(numbers(*DBTableScheme::create()->defaultIfEmpty(7)), (std::vector<double>{7}));
@@ -331,7 +348,8 @@ TEST(SetOperations, EqualityRules) {
     EXPECT_FALSE(a->sequenceEqual(*b));
 
     // Entry by entry against a value with own entries; by property name.
-    auto objs = DBTableScheme::create(Value::list({Value::object({{"k", 1}, {"v", "a"}}), Value::object({{"k", 2}})}));
+    auto objs = DBTableScheme::create(
+        Value::list({Value::object({{"k", 1}, {"v", "a"}}), Value::object({{"k", 2}})}));
     EXPECT_TRUE(objs->contains(Value::object({{"k", 1}, {"v", "a"}})));
     EXPECT_FALSE(objs->contains(Value::object({{"k", 1}})));
     EXPECT_TRUE(objs->contains(Value::object({{"k", 2}, {"z", 0}}), "k"));
@@ -359,7 +377,8 @@ TEST(Grouping, GroupsInKeyOrderAndDictionaryErrors) {
         EXPECT_STREQ(e.what(), "DBTableScheme.toDictionary(): key <pants> allready in use");
     }
 
-    auto types = DBTableScheme::create(Value::list({Value::object({{"t", "pants"}}), Value::object({{"t", "coat"}})}));
+    auto types =
+        DBTableScheme::create(Value::list({Value::object({{"t", "pants"}}), Value::object({{"t", "coat"}})}));
     auto joined = types->groupJoin(*t, "t", "garmentType", [](const Value& o, const Value& g) {
         return Value::object({{"t", o["t"]}, {"n", g.recordAs<DBTableScheme>()->size()}});
     });

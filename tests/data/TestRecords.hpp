@@ -18,11 +18,15 @@ using korvelo::db::RecordOf;
 using korvelo::db::RecordType;
 using rt::Value;
 
-inline Value parsedJson(Value v) { return v.isText() ? rt::parseJson(v.asText()) : v; }
-inline double halved(double v) { return v / 2; }
+inline Value parsedJson(Value v) {
+    return v.isText() ? rt::parseJson(v.asText()) : v;
+}
+inline double halved(double v) {
+    return v / 2;
+}
 
 class Garment : public RecordOf<Garment> {
-public:
+  public:
     double garmentId = 0;
     std::string garmentName;
     std::string garmentType;
@@ -30,42 +34,43 @@ public:
     double price = 0;
     bool enabled = false;
     Value tags = Value::object();  // JSON-valued
-    Value note = false;           // any value, holding a Boolean until set
+    Value note = false;            // any value, holding a Boolean until set
 
     static const RecordType& schema() {
-        static const RecordType t = RecordType::of<Garment>(
-            "Garment", {
-                           korvelo::db::field("garmentId", &Garment::garmentId),
-                           korvelo::db::field("garmentName", &Garment::garmentName),
-                           korvelo::db::field("garmentType", &Garment::garmentType),
-                           korvelo::db::field("stock", &Garment::stock),
-                           korvelo::db::field("price", &Garment::price),
-                           korvelo::db::field("enabled", &Garment::enabled),
-                           korvelo::db::field("tags", &Garment::tags, parsedJson),
-                           korvelo::db::field("note", &Garment::note),
-                       });
+        static const RecordType t =
+            RecordType::of<Garment>("Garment", {
+                                                   korvelo::db::field("garmentId", &Garment::garmentId),
+                                                   korvelo::db::field("garmentName", &Garment::garmentName),
+                                                   korvelo::db::field("garmentType", &Garment::garmentType),
+                                                   korvelo::db::field("stock", &Garment::stock),
+                                                   korvelo::db::field("price", &Garment::price),
+                                                   korvelo::db::field("enabled", &Garment::enabled),
+                                                   korvelo::db::field("tags", &Garment::tags, parsedJson),
+                                                   korvelo::db::field("note", &Garment::note),
+                                               });
         return t;
     }
 };
 
 class Spot : public RecordOf<Spot> {
-public:
+  public:
     double x = 0;
     double y = 0;
     std::string label;
 
     static const RecordType& schema() {
-        static const RecordType t = RecordType::of<Spot>("Spot", {
-                                                                     korvelo::db::field("x", &Spot::x, halved),
-                                                                     korvelo::db::field("y", &Spot::y, halved),
-                                                                     korvelo::db::field("label", &Spot::label),
-                                                                 });
+        static const RecordType t =
+            RecordType::of<Spot>("Spot", {
+                                             korvelo::db::field("x", &Spot::x, halved),
+                                             korvelo::db::field("y", &Spot::y, halved),
+                                             korvelo::db::field("label", &Spot::label),
+                                         });
         return t;
     }
 };
 
 class CornerSpot : public RecordOf<CornerSpot, Spot> {
-public:
+  public:
     std::int32_t corner = 0;
 
     static const RecordType& schema() {
@@ -76,7 +81,7 @@ public:
 };
 
 class Holder : public RecordOf<Holder> {
-public:
+  public:
     std::string holderName;
     std::shared_ptr<Spot> spot = std::make_shared<Spot>();
     std::shared_ptr<rt::List> spots = korvelo::db::typedList("Spot");

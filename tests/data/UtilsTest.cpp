@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "TestRecords.hpp"
 #include "data/db/engine/DBTableScheme.hpp"
 #include "data/utils/ArrayUtils.hpp"
 #include "data/utils/CloneData.hpp"
@@ -12,7 +13,6 @@
 #include "data/utils/Rnd.hpp"
 #include "data/utils/StringUtils.hpp"
 #include "runtime/Random.hpp"
-#include "TestRecords.hpp"
 
 using namespace korvelo::utils;
 using rt::Value;
@@ -208,7 +208,8 @@ TEST(CloneData, CopyEqualsItsSourceAndSharesNothing) {
     EXPECT_TRUE(g2->tags.deepEquals(g->tags));
 
     // The filter's answer replaces a value; `type` applies at the top only.
-    Value filtered = cloneData(Value::list({1, "x"}), [](const Value& v) { return v.isText() ? Value("y") : Value(); });
+    Value filtered =
+        cloneData(Value::list({1, "x"}), [](const Value& v) { return v.isText() ? Value("y") : Value(); });
     EXPECT_EQ(filtered.at(1).asText(), "y");
     Value asCorner = cloneData(Value(holder->spot), {}, &testrec::CornerSpot::schema());
     EXPECT_TRUE(asCorner.recordAs<testrec::CornerSpot>());

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "TestRecords.hpp"
 #include "data/db/engine/Values.hpp"
 #include "runtime/Value.hpp"
-#include "TestRecords.hpp"
 
 using namespace korvelo::db;
 using rt::Value;
@@ -20,15 +20,17 @@ TEST(NumericReading, WholeTextDecimalGrammar) {
         double expected;  // NaN: reads as no number
     };
     const Case cases[] = {
-        {"", 0},         {"   ", 0},     {" 5 ", 5},      {"5", 5},          {".55", 0.55},   {"-.5", -0.5},
-        {"+3", 3},       {"1e3", 1000},  {"2.5E-1", 0.25}, {"4.", 4},        {"01", 1},       {"19.95", 19.95},
-        {"0x10", kNaN},  {"5px", kNaN},  {"null", kNaN},  {"inf", kNaN},     {"Infinity", kNaN}, {"1e", kNaN},
-        {".", kNaN},     {"-", kNaN},    {"1 2", kNaN},   {"nan", kNaN},     {"1,5", kNaN},   {"\t7\n", 7},
+        {"", 0},        {"   ", 0},    {" 5 ", 5},       {"5", 5},      {".55", 0.55},      {"-.5", -0.5},
+        {"+3", 3},      {"1e3", 1000}, {"2.5E-1", 0.25}, {"4.", 4},     {"01", 1},          {"19.95", 19.95},
+        {"0x10", kNaN}, {"5px", kNaN}, {"null", kNaN},   {"inf", kNaN}, {"Infinity", kNaN}, {"1e", kNaN},
+        {".", kNaN},    {"-", kNaN},   {"1 2", kNaN},    {"nan", kNaN}, {"1,5", kNaN},      {"\t7\n", 7},
     };
     for (const auto& c : cases) {
         const double got = readNumber(c.text);
-        if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(got)) << '"' << c.text << "\" gave " << got;
-        else EXPECT_DOUBLE_EQ(got, c.expected) << '"' << c.text << '"';
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(got)) << '"' << c.text << "\" gave " << got;
+        else
+            EXPECT_DOUBLE_EQ(got, c.expected) << '"' << c.text << '"';
     }
 }
 
@@ -37,9 +39,9 @@ TEST(NumericReading, ToInt32TruncatesAndWraps) {
         double in;
         std::int32_t out;
     };
-    const Case cases[] = {{4.5, 4},           {-4.5, -4},          {kNaN, 0},
-                          {INFINITY, 0},      {2147483648.0, -2147483647 - 1},
-                          {4294967297.0, 1},  {-1, -1},            {1e20, 1661992960}};
+    const Case cases[] = {
+        {4.5, 4},          {-4.5, -4}, {kNaN, 0},         {INFINITY, 0}, {2147483648.0, -2147483647 - 1},
+        {4294967297.0, 1}, {-1, -1},   {1e20, 1661992960}};
     for (const auto& c : cases) EXPECT_EQ(toInt32(c.in), c.out) << c.in;
 }
 
@@ -80,7 +82,8 @@ TEST(Equality, StrictAndLooseAcrossKinds) {
     for (const auto& c : cases) {
         EXPECT_EQ(strictEquals(c.a, c.b), c.strict) << c.a.debugString() << " === " << c.b.debugString();
         EXPECT_EQ(looseEquals(c.a, c.b), c.loose) << c.a.debugString() << " == " << c.b.debugString();
-        EXPECT_EQ(looseEquals(c.b, c.a), c.loose) << "symmetry: " << c.b.debugString() << " == " << c.a.debugString();
+        EXPECT_EQ(looseEquals(c.b, c.a), c.loose)
+            << "symmetry: " << c.b.debugString() << " == " << c.a.debugString();
     }
 }
 
@@ -99,10 +102,20 @@ TEST(NaturalOrder, NumbersTextsAndMixed) {
         bool less;
     };
     const Case cases[] = {
-        {1, 2, true},        {2, 1, false},      {1, 1, false},        {"a", "b", true},
-        {"B", "a", true},    {"10", "9", true},  {"9", 10, true},      {10, "9", false},
-        {"abc", 1, false},   {1, "abc", false},  {kNaN, 1, false},     {false, true, true},
-        {Value(), 1, true},  {Value::missing(), 1, false},
+        {1, 2, true},
+        {2, 1, false},
+        {1, 1, false},
+        {"a", "b", true},
+        {"B", "a", true},
+        {"10", "9", true},
+        {"9", 10, true},
+        {10, "9", false},
+        {"abc", 1, false},
+        {1, "abc", false},
+        {kNaN, 1, false},
+        {false, true, true},
+        {Value(), 1, true},
+        {Value::missing(), 1, false},
         {Value::list(), 1, false},
     };
     for (const auto& c : cases)

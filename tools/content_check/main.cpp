@@ -58,9 +58,10 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < content.scenes.size(); ++i) {
             const auto& s = *content.scenes[i];
             const Counts c = count(s);
-            std::printf("  %-12s %-28s zoom %d..%d  %zu cells, %zu columns, %zu layers, %zu containers, %zu assets\n",
-                        s.sceneId.c_str(), content.queue.layouts[i].url.c_str(), s.minZoom, s.maxZoom, c.cells,
-                        c.columns, c.layers, c.containers, c.assets);
+            std::printf(
+                "  %-12s %-28s zoom %d..%d  %zu cells, %zu columns, %zu layers, %zu containers, %zu assets\n",
+                s.sceneId.c_str(), content.queue.layouts[i].url.c_str(), s.minZoom, s.maxZoom, c.cells,
+                c.columns, c.layers, c.containers, c.assets);
         }
         return 0;
     } catch (const std::exception& e) {

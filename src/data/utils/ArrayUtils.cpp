@@ -31,8 +31,10 @@ void collectLeaves(const Value& spec, std::vector<std::string>& path, std::vecto
     if (!spec.isObject()) return;
     for (const auto& [key, v] : spec.asObject()->entries()) {
         path.push_back(key);
-        if (v.isObject() || v.isNull()) collectLeaves(v, path, out);
-        else out.push_back({path, db::truthy(v)});
+        if (v.isObject() || v.isNull())
+            collectLeaves(v, path, out);
+        else
+            out.push_back({path, db::truthy(v)});
         path.pop_back();
     }
 }
@@ -57,15 +59,16 @@ Value ArrayUtils::createNullArray(std::int32_t length, const Value& fill) {
 Value ArrayUtils::rnd(const Value& array, const std::optional<std::vector<double>>& weight) {
     const auto* items = itemsOf(array);
     if (!items || items->empty()) return Value();
-    const std::int32_t i = weight ? Rnd::randomIndexByWeights(*weight)
-                                  : Rnd::integer(0, static_cast<double>(items->size()));
+    const std::int32_t i =
+        weight ? Rnd::randomIndexByWeights(*weight) : Rnd::integer(0, static_cast<double>(items->size()));
     if (i < 0 || static_cast<std::size_t>(i) >= items->size()) return Value();
     return (*items)[static_cast<std::size_t>(i)];
 }
 
 Value ArrayUtils::clone(const Value& data) {
     auto out = db::typedList();
-    if (const auto* items = itemsOf(data)) out->items = *items;
+    if (const auto* items = itemsOf(data))
+        out->items = *items;
     else if (data.isObject())
         for (const auto& e : data.asObject()->entries()) out->items.push_back(e.second);
     return Value(out);

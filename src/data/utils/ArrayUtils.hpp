@@ -15,14 +15,15 @@ namespace korvelo::utils {
 using Comparator = std::function<int(const rt::Value&, const rt::Value&)>;
 
 class ArrayUtils {
-public:
+  public:
     ArrayUtils() = delete;
 
     /// `length` items, each `fill`; empty for 0 or less.
     static rt::Value createNullArray(std::int32_t length, const rt::Value& fill = rt::Value());
     /// A random item, or null for an empty list (or a non-list). With
     /// `weight`, the position Rnd::randomIndexByWeights draws.
-    static rt::Value rnd(const rt::Value& array, const std::optional<std::vector<double>>& weight = std::nullopt);
+    static rt::Value rnd(const rt::Value& array,
+                         const std::optional<std::vector<double>>& weight = std::nullopt);
     /// A shallow copy: the items in order (a plain object's values).
     static rt::Value clone(const rt::Value& data);
     /// The sum of the items, NaN items skipped; 0 for an empty list.

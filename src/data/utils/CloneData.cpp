@@ -38,7 +38,8 @@ Value cloneData(const Value& object, const CloneFilter& filter, const db::Record
             }
             return Value(std::static_pointer_cast<rt::Record>(copy));
         }
-        default: return object;
+        default:
+            return object;
     }
 }
 

@@ -18,6 +18,7 @@ using CloneFilter = std::function<rt::Value(const rt::Value&)>;
 /// blank record of their type (or of `type`, top level only) and every field
 /// that can be read and written is copied deeply and stored as it is, so a
 /// copy equals its source (setters that reshape are not run again).
-rt::Value cloneData(const rt::Value& object, const CloneFilter& filter = {}, const db::RecordType* type = nullptr);
+rt::Value cloneData(const rt::Value& object, const CloneFilter& filter = {},
+                    const db::RecordType* type = nullptr);
 
 }  // namespace korvelo::utils

@@ -11,7 +11,7 @@
 namespace korvelo::utils {
 
 class GUID {
-public:
+  public:
     GUID() = delete;
 
     /// A new 36-character identifier.

@@ -8,9 +8,13 @@
 
 namespace korvelo::utils {
 
-Rnd::Rnd(unsigned /*seed*/) { throw std::logic_error("the Rnd class cannot be instantiated"); }
+Rnd::Rnd(unsigned /*seed*/) {
+    throw std::logic_error("the Rnd class cannot be instantiated");
+}
 
-double Rnd::random() { return rt::random01(); }
+double Rnd::random() {
+    return rt::random01();
+}
 
 double Rnd::float_(double min, double max) {
     if (std::isnan(max)) {
@@ -20,13 +24,21 @@ double Rnd::float_(double min, double max) {
     return random() * (max - min) + min;
 }
 
-std::int32_t Rnd::integer(double min, double max) { return db::toInt32(std::floor(float_(min, max))); }
+std::int32_t Rnd::integer(double min, double max) {
+    return db::toInt32(std::floor(float_(min, max)));
+}
 
-bool Rnd::boolean(double chance) { return random() < chance; }
+bool Rnd::boolean(double chance) {
+    return random() < chance;
+}
 
-int Rnd::sign(double chance) { return random() < chance ? 1 : -1; }
+int Rnd::sign(double chance) {
+    return random() < chance ? 1 : -1;
+}
 
-int Rnd::bit(double chance) { return random() < chance ? 1 : 0; }
+int Rnd::bit(double chance) {
+    return random() < chance ? 1 : 0;
+}
 
 std::int32_t Rnd::randomIndexByWeights(const std::vector<double>& weights) {
     double total = 0;

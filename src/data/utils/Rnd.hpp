@@ -9,7 +9,7 @@
 namespace korvelo::utils {
 
 class Rnd {
-public:
+  public:
     /// Always fails: "the Rnd class cannot be instantiated".
     explicit Rnd(unsigned seed = 0);
 

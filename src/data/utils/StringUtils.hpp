@@ -7,7 +7,7 @@
 namespace korvelo::utils {
 
 class StringUtils {
-public:
+  public:
     StringUtils() = delete;
     /// The first letter in upper case, all others in lower case: "tshirt"
     /// and "TSHIRT" give "Tshirt". Letters outside ASCII are left as they are.
@@ -15,7 +15,7 @@ public:
 };
 
 class MathUtils {
-public:
+  public:
     MathUtils() = delete;
     /// False for 0; otherwise whether x and x - 1, cut to 32-bit integers,
     /// share no bit (1, 2, 4, 8 … give true).

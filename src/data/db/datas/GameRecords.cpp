@@ -10,10 +10,10 @@ LevelData::LevelData() : language_(Joins::table<Language>()) {}
 
 std::string LevelData::specialTask() const {
     const double task = st.isNullish() ? 0.0 : toNumber(st);
-    const char* key = task == 0 ? "Capt_SpecialTask0"
-                    : task == 1 ? "Capt_SpecialTask1"
-                    : task == 2 ? "Capt_SpecialTask2"
-                                : nullptr;
+    const char* key = task == 0   ? "Capt_SpecialTask0"
+                      : task == 1 ? "Capt_SpecialTask1"
+                      : task == 2 ? "Capt_SpecialTask2"
+                                  : nullptr;
     if (!key || !language_) return "";
     const Value row = language_->findBy(Value::object({{"name", key}}));
     if (auto caption = row.recordAs<LanguageData>()) return caption->caption;
@@ -22,6 +22,7 @@ std::string LevelData::specialTask() const {
 
 const RecordType& LevelData::schema() {
     using L = LevelData;
+    // clang-format off
     static const RecordType t = RecordType::of<LevelData>("LevelData", {
         field("title", &L::title),
         field("cleanliness", &L::cleanliness),
@@ -73,18 +74,22 @@ const RecordType& LevelData::schema() {
         field("makedecision", &L::makedecision),
         computed<L>("specialTask", FieldType::Text, &L::specialTask),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& LanguageData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<LanguageData>("LanguageData", {
         field("name", &LanguageData::name),
         field("caption", &LanguageData::caption),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& ManagerWarningData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<ManagerWarningData>("ManagerWarningData", {
         field("waringID", &ManagerWarningData::waringID),
         field("name", &ManagerWarningData::name),
@@ -92,10 +97,12 @@ const RecordType& ManagerWarningData::schema() {
         field("caption", &ManagerWarningData::caption),
         field("effects", &ManagerWarningData::effects, jsonValue),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& AchievementData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<AchievementData>("AchievementData", {
         field("achievementId", &AchievementData::achievementId),
         field("code", &AchievementData::code),
@@ -105,10 +112,12 @@ const RecordType& AchievementData::schema() {
         field("gained", &AchievementData::gained),
         field("active", &AchievementData::active),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& EmotionData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<EmotionData>("EmotionData", {
         field("emotionId", &EmotionData::emotionId),
         field("name", &EmotionData::name),
@@ -117,34 +126,41 @@ const RecordType& EmotionData::schema() {
         field("aiEyeBrows", &EmotionData::aiEyeBrows),
         field("aiEyeBalls", &EmotionData::aiEyeBalls),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& ProcedureData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<ProcedureData>("ProcedureData", {
         field("procedureId", &ProcedureData::procedureId),
         field("title", &ProcedureData::title),
         field("description", &ProcedureData::description),
         field("name", &ProcedureData::name),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& ProcActionData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<ProcActionData>("ProcActionData", {
         field("actionID", &ProcActionData::actionID),
         field("actionDesc", &ProcActionData::actionDesc),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& ProcStepData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<ProcStepData>("ProcStepData", {
         field("stepID", &ProcStepData::stepID),
         field("procedureId", &ProcStepData::procedureId),
         field("actionOrder", &ProcStepData::actionOrder),
         field("actionId", &ProcStepData::actionId),
     });
+    // clang-format on
     return t;
 }
 

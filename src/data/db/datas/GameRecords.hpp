@@ -15,7 +15,7 @@ namespace korvelo::db {
 
 /// One level (one shift).
 class LevelData : public RecordOf<LevelData> {
-public:
+  public:
     static constexpr int SPECIAL_TASK_LABELING = 1;
     static constexpr int SPECIAL_TASK_TRANSFER = 2;
 
@@ -78,20 +78,20 @@ public:
     [[nodiscard]] std::string specialTask() const;
     static const RecordType& schema();
 
-private:
+  private:
     Table language_;
 };
 
 /// One interface caption, stored as written ("\n" stays two characters).
 class LanguageData : public RecordOf<LanguageData> {
-public:
+  public:
     std::string name;
     std::string caption;
     static const RecordType& schema();
 };
 
 class ManagerWarningData : public RecordOf<ManagerWarningData> {
-public:
+  public:
     std::int32_t waringID = 0;
     std::string name;
     std::string visual;
@@ -101,7 +101,7 @@ public:
 };
 
 class AchievementData : public RecordOf<AchievementData> {
-public:
+  public:
     std::int32_t achievementId = 0;
     std::string code;
     std::string title;
@@ -114,7 +114,7 @@ public:
 
 /// A customer's face state; a blank one is the neutral face.
 class EmotionData : public RecordOf<EmotionData> {
-public:
+  public:
     std::int32_t emotionId = 1;
     std::string name = "Neutral";
     std::string aiLips = "Neutral";
@@ -125,7 +125,7 @@ public:
 };
 
 class ProcedureData : public RecordOf<ProcedureData> {
-public:
+  public:
     std::int32_t procedureId = 0;
     std::string title;
     std::string description;
@@ -134,14 +134,14 @@ public:
 };
 
 class ProcActionData : public RecordOf<ProcActionData> {
-public:
+  public:
     std::int32_t actionID = 0;
     std::string actionDesc;
     static const RecordType& schema();
 };
 
 class ProcStepData : public RecordOf<ProcStepData> {
-public:
+  public:
     std::int32_t stepID = 0;
     std::int32_t procedureId = 0;
     std::int32_t actionOrder = 0;

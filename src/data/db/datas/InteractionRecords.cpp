@@ -31,10 +31,13 @@ std::shared_ptr<InteractionStepData> stepWithId(std::int32_t id) {
 
 }  // namespace
 
-std::shared_ptr<InteractionStepData> InteractionData::firstStep() const { return stepWithId(stepId); }
+std::shared_ptr<InteractionStepData> InteractionData::firstStep() const {
+    return stepWithId(stepId);
+}
 
 const RecordType& InteractionData::schema() {
     using I = InteractionData;
+    // clang-format off
     static const RecordType t = RecordType::of<I>("InteractionData", {
         field("interactionId", &I::interactionId),
         field("interactionName", &I::interactionName),
@@ -49,6 +52,7 @@ const RecordType& InteractionData::schema() {
         field("repercussion", &I::repercussion, jsonValue),
         computed<I>("firstStep", FieldType::Record, &I::firstStep),
     });
+    // clang-format on
     return t;
 }
 
@@ -58,6 +62,7 @@ std::shared_ptr<rt::List> InteractionStepData::stepOptions() const {
 
 const RecordType& InteractionStepData::schema() {
     using S = InteractionStepData;
+    // clang-format off
     static const RecordType t = RecordType::of<S>("InteractionStepData", {
         field("stepId", &S::stepId),
         field("stepType", &S::stepType),
@@ -72,16 +77,20 @@ const RecordType& InteractionStepData::schema() {
         field("miniGameParameters", &S::miniGameParameters, jsonValue),
         computed<S>("stepOptions", FieldType::List, &S::stepOptions),
     });
+    // clang-format on
     return t;
 }
 
 std::shared_ptr<rt::List> StepOptionData::optionCriterias() const {
     return joinAll<OptionCriterias>([&](const OptionCriteriaData& c) { return c.optionId == optionId; });
 }
-std::shared_ptr<InteractionStepData> StepOptionData::nextStep() const { return stepWithId(nextStepId); }
+std::shared_ptr<InteractionStepData> StepOptionData::nextStep() const {
+    return stepWithId(nextStepId);
+}
 
 const RecordType& StepOptionData::schema() {
     using O = StepOptionData;
+    // clang-format off
     static const RecordType t = RecordType::of<O>("StepOptionData", {
         field("optionId", &O::optionId),
         field("stepId", &O::stepId),
@@ -97,13 +106,17 @@ const RecordType& StepOptionData::schema() {
         computed<O>("optionCriterias", FieldType::List, &O::optionCriterias),
         computed<O>("nextStep", FieldType::Record, &O::nextStep),
     });
+    // clang-format on
     return t;
 }
 
-std::shared_ptr<InteractionStepData> OptionCriteriaData::nextStep() const { return stepWithId(nextStepId); }
+std::shared_ptr<InteractionStepData> OptionCriteriaData::nextStep() const {
+    return stepWithId(nextStepId);
+}
 
 const RecordType& OptionCriteriaData::schema() {
     using C = OptionCriteriaData;
+    // clang-format off
     static const RecordType t = RecordType::of<C>("OptionCriteriaData", {
         field("optionCriteriaId", &C::optionCriteriaId),
         field("optionId", &C::optionId),
@@ -117,6 +130,7 @@ const RecordType& OptionCriteriaData::schema() {
         field("instantWarningColor", &C::instantWarningColor),
         computed<C>("nextStep", FieldType::Record, &C::nextStep),
     });
+    // clang-format on
     return t;
 }
 

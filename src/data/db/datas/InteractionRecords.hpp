@@ -14,7 +14,7 @@ namespace korvelo::db {
 class InteractionStepData;
 
 class InteractionData : public RecordOf<InteractionData> {
-public:
+  public:
     std::int32_t interactionId = 0;
     std::string interactionName;
     std::int32_t stepId = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class InteractionStepData : public RecordOf<InteractionStepData> {
-public:
+  public:
     std::int32_t stepId = 1;
     std::string stepType;
     Value stepParameters;
@@ -50,7 +50,7 @@ public:
 };
 
 class StepOptionData : public RecordOf<StepOptionData> {
-public:
+  public:
     std::int32_t optionId = 0;
     std::int32_t stepId = 0;
     std::string text;
@@ -68,7 +68,7 @@ public:
 };
 
 class OptionCriteriaData : public RecordOf<OptionCriteriaData> {
-public:
+  public:
     std::int32_t optionCriteriaId = 0;
     std::int32_t optionId = 0;
     std::string criteria;

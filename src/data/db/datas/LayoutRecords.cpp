@@ -5,6 +5,7 @@
 namespace korvelo::db {
 
 const RecordType& LayoutData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<LayoutData>("LayoutData", {
         field("x", &LayoutData::x),
         field("y", &LayoutData::y),
@@ -15,18 +16,22 @@ const RecordType& LayoutData::schema() {
         field("gapX", &LayoutData::gapX),
         field("gapY", &LayoutData::gapY),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& BaseLayoutData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<BaseLayoutData>("BaseLayoutData", {
         field("index", &BaseLayoutData::index),
         field("layoutData", &BaseLayoutData::layoutData),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& AssetData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<AssetData>("AssetData", {
         field("type", &AssetData::type),
         field("export", &AssetData::export_),
@@ -42,20 +47,24 @@ const RecordType& AssetData::schema() {
         field("loop", &AssetData::loop),
         field("isPlaying", &AssetData::isPlaying),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& TeleportData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<TeleportData>("TeleportData", {
         field("sceneId", &TeleportData::sceneId),
         field("cellIndex", &TeleportData::cellIndex),
         field("columnIndex", &TeleportData::columnIndex),
         field("containers", &TeleportData::containers),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& ContainerData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<ContainerData>("ContainerData", {
         field("containerName", &ContainerData::containerName),
         field("containerId", &ContainerData::containerId),
@@ -66,17 +75,21 @@ const RecordType& ContainerData::schema() {
         listField("assets", &ContainerData::assets, "AssetData"),
         computed<ContainerData>("modelClass", FieldType::Text, &ContainerData::modelClass),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& WaypointData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<WaypointData>("WaypointData", {
         field("teleportData", &WaypointData::teleportData),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& LayerData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<LayerData>("LayerData", {
         field("layerName", &LayerData::layerName),
         field("type", &LayerData::type),
@@ -95,20 +108,24 @@ const RecordType& LayerData::schema() {
         field("isExit", &LayerData::isExit),
         listField("containers", &LayerData::containers, "ContainerData"),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& ColumnData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<ColumnData>("ColumnData", {
         field("columnName", &ColumnData::columnName),
         field("ui", &ColumnData::ui),
         field("width", &ColumnData::width),
         listField("layers", &ColumnData::layers, "LayerData"),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& CellData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<CellData>("CellData", {
         field("cellName", &CellData::cellName),
         field("phiIndex", &CellData::phiIndex),
@@ -118,10 +135,12 @@ const RecordType& CellData::schema() {
         field("dropShadow", &CellData::dropShadow),
         listField("columns", &CellData::columns, "ColumnData"),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& SceneData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<SceneData>("SceneData", {
         field("sceneId", &SceneData::sceneId),
         field("minZoom", &SceneData::minZoom),
@@ -132,10 +151,12 @@ const RecordType& SceneData::schema() {
         field("nightEffect", &SceneData::nightEffect),
         listField("cells", &SceneData::cells, "CellData"),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& NavPathData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<NavPathData>("NavPathData", {
         field("containerName", &NavPathData::containerName),
         field("sceneId", &NavPathData::sceneId),
@@ -149,12 +170,13 @@ const RecordType& NavPathData::schema() {
         field("cellData", &NavPathData::cellData),
         field("sceneData", &NavPathData::sceneData),
     });
+    // clang-format on
     return t;
 }
 
 std::string NavPathData::toString() const {
-    return containerName + "[" + containerType + "](" + std::to_string(columnIndex) + "," + std::to_string(cellIndex) +
-           ")";
+    return containerName + "[" + containerType + "](" + std::to_string(columnIndex) + "," +
+           std::to_string(cellIndex) + ")";
 }
 
 }  // namespace korvelo::db

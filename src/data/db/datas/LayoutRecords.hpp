@@ -16,7 +16,7 @@ namespace korvelo::db {
 /// Placement of one view: anchor expressions ("left+=200", "bottom-=150" or
 /// a number) kept as given; the scene framework evaluates them.
 class LayoutData : public RecordOf<LayoutData> {
-public:
+  public:
     Value x = "0";
     Value y = "0";
     Value pivotX = "left";
@@ -30,7 +30,7 @@ public:
 
 /// Common part of the scene, cell, column, layer and container records.
 class BaseLayoutData : public RecordOf<BaseLayoutData> {
-public:
+  public:
     std::int32_t index = 0;
     std::shared_ptr<LayoutData> layoutData = std::make_shared<LayoutData>();
     static const RecordType& schema();
@@ -38,7 +38,7 @@ public:
 
 /// One picture of a container.
 class AssetData : public RecordOf<AssetData> {
-public:
+  public:
     std::string type;
     std::int32_t export_ = 0;  // "export"
     std::string src;
@@ -57,7 +57,7 @@ public:
 
 /// Where a waypoint leads.
 class TeleportData : public RecordOf<TeleportData> {
-public:
+  public:
     std::string sceneId;
     std::int32_t cellIndex = 0;
     std::int32_t columnIndex = 0;
@@ -67,7 +67,7 @@ public:
 
 /// A named place in a layer.
 class ContainerData : public RecordOf<ContainerData, BaseLayoutData> {
-public:
+  public:
     std::string containerName;
     double containerId = 0;
     std::string containerType;
@@ -83,13 +83,13 @@ public:
 
 /// A container that moves a character to another scene.
 class WaypointData : public RecordOf<WaypointData, ContainerData> {
-public:
+  public:
     std::shared_ptr<TeleportData> teleportData;
     static const RecordType& schema();
 };
 
 class LayerData : public RecordOf<LayerData, BaseLayoutData> {
-public:
+  public:
     std::string layerName;
     std::string type;
     bool castShadow = false;
@@ -110,7 +110,7 @@ public:
 };
 
 class ColumnData : public RecordOf<ColumnData, BaseLayoutData> {
-public:
+  public:
     std::string columnName;
     std::string ui;
     double width = 0;
@@ -119,7 +119,7 @@ public:
 };
 
 class CellData : public RecordOf<CellData, BaseLayoutData> {
-public:
+  public:
     std::string cellName;
     std::int32_t phiIndex = 0;
     std::string type;
@@ -132,7 +132,7 @@ public:
 
 /// The root of a layout file.
 class SceneData : public RecordOf<SceneData, BaseLayoutData> {
-public:
+  public:
     std::string sceneId;
     std::int32_t minZoom = 0;
     std::int32_t maxZoom = 0;
@@ -146,7 +146,7 @@ public:
 
 /// One row of the navigation table "containers".
 class NavPathData : public RecordOf<NavPathData> {
-public:
+  public:
     std::string containerName;
     std::string sceneId;
     std::int32_t cellIndex = 0;

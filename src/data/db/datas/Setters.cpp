@@ -6,7 +6,9 @@
 
 namespace korvelo::db {
 
-double halved(double v) { return v * 0.5; }
+double halved(double v) {
+    return v * 0.5;
+}
 
 std::string withLineBreaks(std::string s) {
     std::string out;
@@ -31,8 +33,10 @@ std::size_t nestingOf(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {

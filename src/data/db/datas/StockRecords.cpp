@@ -12,7 +12,8 @@ std::shared_ptr<rt::List> splitOnComma(const std::string& text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        out->items.emplace_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        out->items.emplace_back(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -23,11 +24,18 @@ std::shared_ptr<rt::List> splitOnComma(const std::string& text) {
 
 // ---- CharPositionData ---------------------------------------------------------
 
-std::shared_ptr<rt::List> CharPositionData::charZs() const { return splitOnComma(charZPosition); }
-std::shared_ptr<rt::List> CharPositionData::charXNs() const { return splitOnComma(charXPositionN); }
-std::shared_ptr<rt::List> CharPositionData::charXPs() const { return splitOnComma(charXPositionP); }
+std::shared_ptr<rt::List> CharPositionData::charZs() const {
+    return splitOnComma(charZPosition);
+}
+std::shared_ptr<rt::List> CharPositionData::charXNs() const {
+    return splitOnComma(charXPositionN);
+}
+std::shared_ptr<rt::List> CharPositionData::charXPs() const {
+    return splitOnComma(charXPositionP);
+}
 
 const RecordType& CharPositionData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<CharPositionData>("CharPositionData", {
         field("charZPosition", &CharPositionData::charZPosition),
         field("charXPositionN", &CharPositionData::charXPositionN),
@@ -36,6 +44,7 @@ const RecordType& CharPositionData::schema() {
         computed<CharPositionData>("charXNs", FieldType::List, &CharPositionData::charXNs),
         computed<CharPositionData>("charXPs", FieldType::List, &CharPositionData::charXPs),
     });
+    // clang-format on
     return t;
 }
 
@@ -46,6 +55,7 @@ std::shared_ptr<rt::List> GarmentContainerData::placeHolders() const {
 }
 
 const RecordType& GarmentContainerData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<GarmentContainerData>("GarmentContainerData", {
         field("minGarment", &GarmentContainerData::minGarment),
         field("maxGarment", &GarmentContainerData::maxGarment),
@@ -53,10 +63,12 @@ const RecordType& GarmentContainerData::schema() {
         field("charPositionData", &GarmentContainerData::charPositionData),
         computed<GarmentContainerData>("placeHolders", FieldType::List, &GarmentContainerData::placeHolders),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& DropContainerData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<DropContainerData>("DropContainerData", {});
     return t;
 }
@@ -65,10 +77,12 @@ const RecordType& QueContainerData::schema() {
     static const RecordType t = RecordType::of<QueContainerData>("QueContainerData", {
         field("charPositionData", &QueContainerData::charPositionData),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& DoorContainerData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<DoorContainerData>("DoorContainerData", {});
     return t;
 }
@@ -89,6 +103,7 @@ const RecordType& GarmentData::schema() {
         field("tone", &GarmentData::tone),
         computed<GarmentData>("garmentInstances", FieldType::List, &GarmentData::garmentInstances),
     });
+    // clang-format on
     return t;
 }
 
@@ -103,6 +118,7 @@ std::shared_ptr<rt::List> GarmentInstanceData::disorgPlacements() const {
 }
 
 const RecordType& GarmentInstanceData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<GarmentInstanceData>("GarmentInstanceData", {
         field("instanceId", &GarmentInstanceData::instanceId),
         field("garmentAssetFile", &GarmentInstanceData::garmentAssetFile),
@@ -112,6 +128,7 @@ const RecordType& GarmentInstanceData::schema() {
         computed<GarmentInstanceData>("garmentShape", FieldType::Record, &GarmentInstanceData::garmentShape),
         computed<GarmentInstanceData>("disorgPlacements", FieldType::List, &GarmentInstanceData::disorgPlacements),
     });
+    // clang-format on
     return t;
 }
 
@@ -119,15 +136,15 @@ std::shared_ptr<rt::List> GarmentShapeData::garmentInstances() const {
     return joinAll<GarmentInstances>([&](const GarmentInstanceData& i) { return i.shapeId == shapeId; });
 }
 std::shared_ptr<rt::List> GarmentShapeData::placeHolders() const {
-    return joinAll<PlaceHolders>([&](const PlaceHolderData& p) {
-        return p.growth == growth && p.placeHolderType == placeHolderType;
-    });
+    return joinAll<PlaceHolders>(
+        [&](const PlaceHolderData& p) { return p.growth == growth && p.placeHolderType == placeHolderType; });
 }
 std::shared_ptr<rt::List> GarmentShapeData::disorgPlacements() const {
     return joinAll<DisorgPlacements>([&](const DisorgPlacementData& d) { return d.shapeId == shapeId; });
 }
 
 const RecordType& GarmentShapeData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<GarmentShapeData>("GarmentShapeData", {
         field("shapeId", &GarmentShapeData::shapeId),
         field("shapeName", &GarmentShapeData::shapeName),
@@ -143,6 +160,7 @@ const RecordType& GarmentShapeData::schema() {
         computed<GarmentShapeData>("placeHolders", FieldType::List, &GarmentShapeData::placeHolders),
         computed<GarmentShapeData>("disorgPlacements", FieldType::List, &GarmentShapeData::disorgPlacements),
     });
+    // clang-format on
     return t;
 }
 
@@ -152,13 +170,16 @@ std::shared_ptr<rt::List> PlaceHolderData::garmentShapes() const {
     });
 }
 std::shared_ptr<rt::List> PlaceHolderData::disorgPlacements() const {
-    return joinAll<DisorgPlacements>([&](const DisorgPlacementData& d) { return d.placeHolderId == placeHolderId; });
+    return joinAll<DisorgPlacements>(
+        [&](const DisorgPlacementData& d) { return d.placeHolderId == placeHolderId; });
 }
 std::shared_ptr<GarmentContainerData> PlaceHolderData::garmentContainer() const {
-    return joinFirst<GarmentContainers>([&](const GarmentContainerData& c) { return c.containerId == containerId; });
+    return joinFirst<GarmentContainers>(
+        [&](const GarmentContainerData& c) { return c.containerId == containerId; });
 }
 
 const RecordType& PlaceHolderData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<PlaceHolderData>("PlaceHolderData", {
         field("placeHolderId", &PlaceHolderData::placeHolderId),
         field("containerId", &PlaceHolderData::containerId),
@@ -177,10 +198,12 @@ const RecordType& PlaceHolderData::schema() {
         computed<PlaceHolderData>("disorgPlacements", FieldType::List, &PlaceHolderData::disorgPlacements),
         computed<PlaceHolderData>("garmentContainer", FieldType::Record, &PlaceHolderData::garmentContainer),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& DisorgPlacementData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<DisorgPlacementData>("DisorgPlacementData", {
         field("placementId", &DisorgPlacementData::placementId),
         field("placeHolderId", &DisorgPlacementData::placeHolderId),
@@ -190,22 +213,27 @@ const RecordType& DisorgPlacementData::schema() {
         field("x", &DisorgPlacementData::x, halved),
         field("y", &DisorgPlacementData::y, halved),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& GarmentColorData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<GarmentColorData>("GarmentColorData", {
         field("colorId", &GarmentColorData::colorId),
         field("colorName", &GarmentColorData::colorName),
     });
+    // clang-format on
     return t;
 }
 
 const RecordType& GarmentToneData::schema() {
+    // clang-format off
     static const RecordType t = RecordType::of<GarmentToneData>("GarmentToneData", {
         field("toneId", &GarmentToneData::toneId),
         field("toneName", &GarmentToneData::toneName),
     });
+    // clang-format on
     return t;
 }
 

@@ -19,7 +19,7 @@ class GarmentContainerData;
 
 /// The places where customers stand at a garment or queue container.
 class CharPositionData : public RecordOf<CharPositionData> {
-public:
+  public:
     std::string charZPosition;
     std::string charXPositionN;
     std::string charXPositionP;
@@ -32,7 +32,7 @@ public:
 
 /// A rack, shelf, cabin or mannequin stand that holds garments.
 class GarmentContainerData : public RecordOf<GarmentContainerData, ContainerData> {
-public:
+  public:
     GarmentContainerData() { containerType = "garmentContainer"; }
     double minGarment = -std::numeric_limits<double>::infinity();
     double maxGarment = std::numeric_limits<double>::infinity();
@@ -46,14 +46,14 @@ public:
 
 /// A return rack.
 class DropContainerData : public RecordOf<DropContainerData, GarmentContainerData> {
-public:
+  public:
     [[nodiscard]] std::string modelClass() const override { return "DropContainer"; }
     static const RecordType& schema();
 };
 
 /// The queue at a cash point.
 class QueContainerData : public RecordOf<QueContainerData, ContainerData> {
-public:
+  public:
     QueContainerData() { containerType = "queContainer"; }
     std::shared_ptr<CharPositionData> charPositionData = std::make_shared<CharPositionData>();
     [[nodiscard]] std::string modelClass() const override { return "QueContainer"; }
@@ -62,13 +62,13 @@ public:
 
 /// A fitting cabin's door.
 class DoorContainerData : public RecordOf<DoorContainerData, ContainerData> {
-public:
+  public:
     [[nodiscard]] std::string modelClass() const override { return "DoorContainer"; }
     static const RecordType& schema();
 };
 
 class GarmentData : public RecordOf<GarmentData> {
-public:
+  public:
     double garmentId = 0;
     std::string garmentName;
     std::string garmentType = "any";
@@ -81,7 +81,7 @@ public:
 };
 
 class GarmentInstanceData : public RecordOf<GarmentInstanceData> {
-public:
+  public:
     double instanceId = 0;
     std::string garmentAssetFile;
     double garmentId = 0;
@@ -93,7 +93,7 @@ public:
 };
 
 class GarmentShapeData : public RecordOf<GarmentShapeData> {
-public:
+  public:
     double shapeId = 0;
     std::string shapeName;
     double pivotX = 0;
@@ -111,7 +111,7 @@ public:
 };
 
 class PlaceHolderData : public RecordOf<PlaceHolderData> {
-public:
+  public:
     double placeHolderId = 0;
     double containerId = 0;
     std::string placeHolderName;
@@ -132,7 +132,7 @@ public:
 };
 
 class DisorgPlacementData : public RecordOf<DisorgPlacementData> {
-public:
+  public:
     double placementId = 0;
     double placeHolderId = 0;
     double shapeId = 0;
@@ -144,14 +144,14 @@ public:
 };
 
 class GarmentColorData : public RecordOf<GarmentColorData> {
-public:
+  public:
     double colorId = 0;
     std::string colorName;
     static const RecordType& schema();
 };
 
 class GarmentToneData : public RecordOf<GarmentToneData> {
-public:
+  public:
     double toneId = 0;
     std::string toneName;
     static const RecordType& schema();

@@ -25,14 +25,15 @@ std::string readFile(const fs::path& path, const std::string& label) {
 std::size_t lineOf(std::string_view text, std::ptrdiff_t offset) {
     if (offset < 0) return 0;
     const auto end = std::min<std::size_t>(static_cast<std::size_t>(offset), text.size());
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    return 1 + static_cast<std::size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
 void parseInto(pugi::xml_document& doc, const std::string& text, const std::string& label) {
     const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size());
     if (!r)
-        throw ContentError(label, std::string("XML error at line ") + std::to_string(lineOf(text, r.offset)) + ": " +
-                                      r.description());
+        throw ContentError(label, std::string("XML error at line ") + std::to_string(lineOf(text, r.offset)) +
+                                      ": " + r.description());
     if (!doc.document_element()) throw ContentError(label, "no root element");
 }
 
@@ -92,8 +93,8 @@ bool climbsOrIsAbsolute(std::string_view url) {
 
 fs::path resolveContentPath(const fs::path& contentDir, const QueueRow& row) {
     auto refuse = [&](const std::string& why) {
-        return ContentError("que.xml", "row \"" + row.name + "\" of group \"" + row.group + "\" names \"" + row.url +
-                                           "\", " + why);
+        return ContentError("que.xml", "row \"" + row.name + "\" of group \"" + row.group + "\" names \"" +
+                                           row.url + "\", " + why);
     };
     if (climbsOrIsAbsolute(row.url)) throw refuse("which is not a path inside the content folder");
     const fs::path path = (contentDir / fs::path(row.url)).lexically_normal();
@@ -117,9 +118,12 @@ ContentQueue readQueue(const fs::path& contentDir) {
     for (pugi::xml_node group : doc.document_element().children("group")) {
         const std::string name = group.attribute("name").value();
         std::vector<QueueRow>* into = nullptr;
-        if (name == "datasLoader") into = &q.datas, sawData = true;
-        else if (name == "layoutsLoader") into = &q.layouts, sawLayouts = true;
-        else continue;
+        if (name == "datasLoader")
+            into = &q.datas, sawData = true;
+        else if (name == "layoutsLoader")
+            into = &q.layouts, sawLayouts = true;
+        else
+            continue;
         for (pugi::xml_node file : group.children()) {
             if (file.type() != pugi::node_element) continue;
             QueueRow row{name, file.attribute("name").value(), file.attribute("url").value(), {}};
@@ -132,7 +136,8 @@ ContentQueue readQueue(const fs::path& contentDir) {
     return q;
 }
 
-std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text, const std::string& file) {
+std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text,
+                                         const std::string& file) {
     const pugi::xml_node root = doc.document_element();
     if (pugi::xml_node empty = findEmptyRecordElement(root))
         throw ContentError(file, "empty element " + describe(empty) + " at line " +

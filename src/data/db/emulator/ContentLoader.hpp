@@ -22,12 +22,12 @@ namespace korvelo::db {
 
 /// A failure while loading content, naming the file it concerns.
 class ContentError : public DataError {
-public:
+  public:
     ContentError(std::string file, const std::string& message)
         : DataError(file.empty() ? message : file + ": " + message), file_(std::move(file)) {}
     [[nodiscard]] const std::string& file() const { return file_; }
 
-private:
+  private:
     std::string file_;
 };
 
@@ -57,7 +57,8 @@ ContentQueue readQueue(const std::filesystem::path& contentDir);
 /// Converts one layout document's root into its scene record. An empty
 /// record element stops the load with an error naming the file, the element
 /// and its line; so does a root that is no SceneData.
-std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text, const std::string& file);
+std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text,
+                                         const std::string& file);
 
 /// Registers the content types (afresh), fills the tables from the data
 /// files and converts every layout, in queue order. Throws ContentError at

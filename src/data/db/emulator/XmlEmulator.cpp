@@ -20,16 +20,22 @@ bool isBlankText(std::string_view s) {
     return true;
 }
 
-bool isTextType(pugi::xml_node_type t) { return t == pugi::node_pcdata || t == pugi::node_cdata; }
+bool isTextType(pugi::xml_node_type t) {
+    return t == pugi::node_pcdata || t == pugi::node_cdata;
+}
 
-bool isText(const pugi::xml_node& n) { return isTextType(n.type()); }
+bool isText(const pugi::xml_node& n) {
+    return isTextType(n.type());
+}
 
 // The nodes that count: elements and texts that are not only blanks.
 bool counts(const pugi::xml_node& n, pugi::xml_node_type t) {
     if (t == pugi::node_element) return true;
     return isTextType(t) && !isBlankText(n.value());
 }
-bool counts(const pugi::xml_node& n) { return counts(n, n.type()); }
+bool counts(const pugi::xml_node& n) {
+    return counts(n, n.type());
+}
 
 std::string_view localName(const pugi::xml_node& n) {
     std::string_view name = n.name();
@@ -39,7 +45,8 @@ std::string_view localName(const pugi::xml_node& n) {
 
 // isArray: the five element names that become lists.
 bool isArray(std::string_view name) {
-    return name == "assets" || name == "containers" || name == "layers" || name == "cells" || name == "columns";
+    return name == "assets" || name == "containers" || name == "layers" || name == "cells" ||
+           name == "columns";
 }
 
 std::string memberName(std::string_view elementName) {
@@ -71,7 +78,8 @@ void applyChild(Value& target, DataRecord* record, const std::string& member, co
             return;
         }
         if (!f->writable())
-            throw TypeError("TypeError: " + std::string(record->typeName()) + "." + member + " cannot be written");
+            throw TypeError("TypeError: " + std::string(record->typeName()) + "." + member +
+                            " cannot be written");
         f->write(*record, child);
         return;
     }
@@ -151,14 +159,18 @@ Value convert(const pugi::xml_node& element, std::size_t depth) {
 
 }  // namespace
 
-Value XmlEmulator::convertObject(const pugi::xml_node& element) { return convert(element, 0); }
+Value XmlEmulator::convertObject(const pugi::xml_node& element) {
+    return convert(element, 0);
+}
 
 Value XmlEmulator::convertArray(const std::vector<pugi::xml_node>& nodes) {
     auto out = typedList();
     out->items.reserve(nodes.size());
     for (const auto& n : nodes) {
-        if (isText(n)) out->items.emplace_back(std::string_view(n.value()));
-        else out->items.push_back(convertObject(n));
+        if (isText(n))
+            out->items.emplace_back(std::string_view(n.value()));
+        else
+            out->items.push_back(convertObject(n));
     }
     return Value(out);
 }

@@ -20,7 +20,7 @@
 namespace korvelo::db {
 
 class XmlEmulator {
-public:
+  public:
     XmlEmulator() = delete;
 
     /// Converts one element. Throws what a child element's write throws, and

@@ -14,10 +14,13 @@ namespace korvelo::db {
 
 namespace {
 
-constexpr const char* kCopyFromError = "DBTableScheme.copyFrom(): copy source must be a numeric indexed array";
+constexpr const char* kCopyFromError =
+    "DBTableScheme.copyFrom(): copy source must be a numeric indexed array";
 constexpr const char* kSingleError = "DBTableScheme.single(): sequence does not contain exactly one element";
 
-Value tableValue(const Table& t) { return Value(std::static_pointer_cast<rt::Record>(t)); }
+Value tableValue(const Table& t) {
+    return Value(std::static_pointer_cast<rt::Record>(t));
+}
 
 // The items of a source that can be walked item by item: a list or a table.
 const std::vector<Value>* itemsOf(const Value& v) {
@@ -39,7 +42,9 @@ DBTableScheme::DBTableScheme() : vector_(typedList()) {}
 
 DBTableScheme::DBTableScheme(std::shared_ptr<rt::List> rows) : vector_(std::move(rows)) {}
 
-DBTableScheme::DBTableScheme(const Value& initVal) : DBTableScheme() { copyFrom(initVal); }
+DBTableScheme::DBTableScheme(const Value& initVal) : DBTableScheme() {
+    copyFrom(initVal);
+}
 
 Table DBTableScheme::fromItems(std::vector<Value> items) {
     auto t = create();
@@ -57,11 +62,14 @@ Value DBTableScheme::operator[](long long i) const {
 void DBTableScheme::set(long long i, Value row) {
     auto& items = vector_->items;
     if (i < 0 || static_cast<std::size_t>(i) > items.size())
-        throw DataError("RangeError: index " + std::to_string(i) + " is out of range " + std::to_string(items.size()));
+        throw DataError("RangeError: index " + std::to_string(i) + " is out of range " +
+                        std::to_string(items.size()));
     if (!accepts(*vector_, row))
         throw TypeError("TypeError: a list of " + vector_->elementType + " cannot take this row");
-    if (static_cast<std::size_t>(i) == items.size()) items.push_back(std::move(row));
-    else items[static_cast<std::size_t>(i)] = std::move(row);
+    if (static_cast<std::size_t>(i) == items.size())
+        items.push_back(std::move(row));
+    else
+        items[static_cast<std::size_t>(i)] = std::move(row);
 }
 
 // ---- beside the interface ---------------------------------------------------------
@@ -72,7 +80,9 @@ void DBTableScheme::copyFrom(const Value& obj) {
     replaceRows(*source);
 }
 
-void DBTableScheme::copyFrom(const DBTableScheme& obj) { replaceRows(obj.vector_->items); }
+void DBTableScheme::copyFrom(const DBTableScheme& obj) {
+    replaceRows(obj.vector_->items);
+}
 
 void DBTableScheme::replaceRows(const std::vector<Value>& source) {
     // Check every item before touching the rows, so a refused source leaves
@@ -99,7 +109,9 @@ Value DBTableScheme::findAllBy(const Value& q, Value result) const {
 
 // ---- the interface ----------------------------------------------------------------
 
-std::int32_t DBTableScheme::size() const { return static_cast<std::int32_t>(vector_->items.size()); }
+std::int32_t DBTableScheme::size() const {
+    return static_cast<std::int32_t>(vector_->items.size());
+}
 
 Value DBTableScheme::aggregate(const Aggregator& aggregator, const Value& seed,
                                const ResultSelector& resultSelector) const {
@@ -132,9 +144,13 @@ bool DBTableScheme::any(const ListPredicate& predicate) const {
     return false;
 }
 
-Table DBTableScheme::asEnumerable() const { return fromItems(vector_->items); }
+Table DBTableScheme::asEnumerable() const {
+    return fromItems(vector_->items);
+}
 
-Table DBTableScheme::asQueryable() const { throw DataError("DBTableScheme.asQueryable(): not implemented"); }
+Table DBTableScheme::asQueryable() const {
+    throw DataError("DBTableScheme.asQueryable(): not implemented");
+}
 
 double DBTableScheme::average(const Selector& selector) const {
     if (vector_->items.empty()) return std::numeric_limits<double>::quiet_NaN();
@@ -186,9 +202,13 @@ Table DBTableScheme::distinct(const Equality& equalityComparer) const {
     return fromItems(std::move(kept));
 }
 
-Value DBTableScheme::elementAt(int index) const { return (*this)[index]; }
+Value DBTableScheme::elementAt(int index) const {
+    return (*this)[index];
+}
 
-Value DBTableScheme::elementAtorDefault(int index) const { return elementAt(index); }
+Value DBTableScheme::elementAtorDefault(int index) const {
+    return elementAt(index);
+}
 
 Table DBTableScheme::except(const DBTableScheme& second, const Equality& equalityComparer) const {
     std::vector<Value> out;
@@ -212,7 +232,9 @@ Value DBTableScheme::first(const RowPredicate& predicate) const {
     return Value::missing();
 }
 
-Value DBTableScheme::firstOrDefault(const RowPredicate& predicate) const { return first(predicate); }
+Value DBTableScheme::firstOrDefault(const RowPredicate& predicate) const {
+    return first(predicate);
+}
 
 void DBTableScheme::forEach(const RowCallback& callback) const {
     for (std::size_t i = 0; i < vector_->items.size(); ++i)
@@ -234,7 +256,8 @@ Value DBTableScheme::getElementKeysDescending() const {
 }
 
 Table DBTableScheme::groupBy(const Selector& keySelector, const Selector& elementSelector,
-                             const PairAggregator& resultAggregator, const Equality& keyEqualityComparer) const {
+                             const PairAggregator& resultAggregator,
+                             const Equality& keyEqualityComparer) const {
     std::vector<std::pair<Value, Table>> groups;
     for (const auto& row : vector_->items) {
         const Value key = keySelector(row);
@@ -256,8 +279,10 @@ Table DBTableScheme::groupBy(const Selector& keySelector, const Selector& elemen
     std::vector<Value> out;
     for (const auto& i : order) {
         const auto& [key, group] = groups[static_cast<std::size_t>(i.asNumber())];
-        if (resultAggregator) out.push_back(resultAggregator(key, tableValue(group)));
-        else out.push_back(Value::object({{"key", key}, {"value", tableValue(group)}}));
+        if (resultAggregator)
+            out.push_back(resultAggregator(key, tableValue(group)));
+        else
+            out.push_back(Value::object({{"key", key}, {"value", tableValue(group)}}));
     }
     return fromItems(std::move(out));
 }
@@ -318,9 +343,13 @@ Value DBTableScheme::last(const RowPredicate& predicate) const {
     return Value::missing();
 }
 
-Value DBTableScheme::lasttOrDefault(const RowPredicate& predicate) const { return last(predicate); }
+Value DBTableScheme::lasttOrDefault(const RowPredicate& predicate) const {
+    return last(predicate);
+}
 
-double DBTableScheme::longCount() const { throw DataError("DBTableScheme.longCount(): not implemented"); }
+double DBTableScheme::longCount() const {
+    throw DataError("DBTableScheme.longCount(): not implemented");
+}
 
 Value DBTableScheme::max(const Selector& selector) const {
     const auto& items = vector_->items;
@@ -368,7 +397,9 @@ Table DBTableScheme::ofType(const RecordType& type) const {
 
 Table DBTableScheme::sortedBy(const Selector& key, int direction, const KeyComparer& comparer) const {
     std::vector<Value> items = vector_->items;
-    mergeSort(items, [&](const Value& a, const Value& b) { return direction * compareKeys(key(a), key(b), comparer); });
+    mergeSort(items, [&](const Value& a, const Value& b) {
+        return direction * compareKeys(key(a), key(b), comparer);
+    });
     return fromItems(std::move(items));
 }
 
@@ -396,7 +427,9 @@ Table DBTableScheme::thenSorted(const Selector& key, int direction, const KeyCom
         std::vector<Value> run(items.begin() + static_cast<std::ptrdiff_t>(start),
                                items.begin() + static_cast<std::ptrdiff_t>(end));
         if (run.size() > 1)
-            mergeSort(run, [&](const Value& a, const Value& b) { return direction * compareKeys(key(a), key(b), comparer); });
+            mergeSort(run, [&](const Value& a, const Value& b) {
+                return direction * compareKeys(key(a), key(b), comparer);
+            });
         out.insert(out.end(), run.begin(), run.end());
         start = end;
     }
@@ -408,7 +441,9 @@ Table DBTableScheme::thenBy(const Selector& keySelector, const KeyComparer& valu
     return thenSorted(keySelector, 1, valueComparer);
 }
 
-Table DBTableScheme::thenByDescending(const Selector& keySelector) const { return thenSorted(keySelector, -1, {}); }
+Table DBTableScheme::thenByDescending(const Selector& keySelector) const {
+    return thenSorted(keySelector, -1, {});
+}
 
 Value DBTableScheme::pop() {
     auto& items = vector_->items;
@@ -425,8 +460,8 @@ Table DBTableScheme::primitives() const {
     return fromItems(std::move(out));
 }
 
-std::string DBTableScheme::print(const std::optional<std::vector<std::string>>& orderedKeys, bool ascendingKeys,
-                                 const std::string& indentation, bool outputDebug) const {
+std::string DBTableScheme::print(const std::optional<std::vector<std::string>>& orderedKeys,
+                                 bool ascendingKeys, const std::string& indentation, bool outputDebug) const {
     if (vector_->items.empty()) {
         if (outputDebug) rt::trace("empty");
         return "empty\n";
@@ -439,7 +474,9 @@ std::string DBTableScheme::print(const std::optional<std::vector<std::string>>& 
         } else {
             std::vector<Value> own;
             for (const auto& e : ownEntries(row)) own.emplace_back(e.first);
-            mergeSort(own, [&](const Value& a, const Value& b) { return (ascendingKeys ? 1 : -1) * compareKeys(a, b); });
+            mergeSort(own, [&](const Value& a, const Value& b) {
+                return (ascendingKeys ? 1 : -1) * compareKeys(a, b);
+            });
             for (const auto& k : own) keys.push_back(k.asText());
         }
         std::string line = indentation;
@@ -460,14 +497,18 @@ std::uint32_t DBTableScheme::pushRows(const std::vector<Value>& rows) {
     return static_cast<std::uint32_t>(vector_->items.size());
 }
 
-std::uint32_t DBTableScheme::push(const std::vector<Value>& rows) { return pushRows(rows); }
+std::uint32_t DBTableScheme::push(const std::vector<Value>& rows) {
+    return pushRows(rows);
+}
 
 Table DBTableScheme::reverse() const {
     std::vector<Value> out(vector_->items.rbegin(), vector_->items.rend());
     return fromItems(std::move(out));
 }
 
-Table DBTableScheme::select() const { return fromItems(vector_->items); }
+Table DBTableScheme::select() const {
+    return fromItems(vector_->items);
+}
 
 Table DBTableScheme::select(const Projection& projection) const {
     std::vector<Value> out;
@@ -486,7 +527,9 @@ Table DBTableScheme::select(const std::vector<std::string>& properties) const {
     return fromItems(std::move(out));
 }
 
-Table DBTableScheme::selectMany() const { throw DataError("DBTableScheme.selectMany(): not implemented"); }
+Table DBTableScheme::selectMany() const {
+    throw DataError("DBTableScheme.selectMany(): not implemented");
+}
 
 bool DBTableScheme::sequenceEqual(const DBTableScheme& second, const Equality& equalityComparer) const {
     const auto& mine = vector_->items;
@@ -575,9 +618,13 @@ Dictionary DBTableScheme::toDictionary(const Selector& keySelector, const Select
     return out;
 }
 
-Value DBTableScheme::toList() const { throw DataError("DBTableScheme.toList(): not implemented"); }
+Value DBTableScheme::toList() const {
+    throw DataError("DBTableScheme.toList(): not implemented");
+}
 
-Value DBTableScheme::toLookup() const { throw DataError("DBTableScheme.toLookUp(): not implemented"); }
+Value DBTableScheme::toLookup() const {
+    throw DataError("DBTableScheme.toLookUp(): not implemented");
+}
 
 Table DBTableScheme::union_(const DBTableScheme& second, const Equality& equalityComparer) const {
     std::vector<Value> kept;
@@ -599,6 +646,8 @@ Table DBTableScheme::where(const Predicate& predicate) const {
     return fromItems(std::move(out));
 }
 
-void DBTableScheme::empty() { vector_->items.clear(); }
+void DBTableScheme::empty() {
+    vector_->items.clear();
+}
 
 }  // namespace korvelo::db

@@ -20,7 +20,7 @@
 namespace korvelo::db {
 
 class DBTableScheme : public rt::Record, public IEnumerable {
-public:
+  public:
     /// An empty plain table (rows of any kind).
     DBTableScheme();
     /// An empty plain table filled from `initVal` (a list or a table) through copyFrom.
@@ -63,8 +63,8 @@ public:
 
     /// push(a, b, ...): appends the rows and returns the new count.
     template <class... Rows>
-        requires(!(std::is_same_v<std::remove_cvref_t<Rows>, std::vector<Value>> || ...))
-    std::uint32_t push(Rows&&... rows) {
+    requires(!(std::is_same_v<std::remove_cvref_t<Rows>, std::vector<Value>> || ...)) std::uint32_t
+        push(Rows&&... rows) {
         return pushRows(std::vector<Value>{Value(std::forward<Rows>(rows))...});
     }
 
@@ -95,12 +95,15 @@ public:
     Value getElementKeys(const KeyComparer& keyComparer = {}) const override;
     Value getElementKeysDescending() const override;
     Table groupBy(const Selector& keySelector, const Selector& elementSelector = {},
-                  const PairAggregator& resultAggregator = {}, const Equality& keyEqualityComparer = {}) const override;
-    Table groupJoin(const DBTableScheme& inner, const Selector& outerKeySelector, const Selector& innerKeySelector,
-                    const PairAggregator& resultAggregator, const Equality& keyEqualityComparer = {}) const override;
+                  const PairAggregator& resultAggregator = {},
+                  const Equality& keyEqualityComparer = {}) const override;
+    Table groupJoin(const DBTableScheme& inner, const Selector& outerKeySelector,
+                    const Selector& innerKeySelector, const PairAggregator& resultAggregator,
+                    const Equality& keyEqualityComparer = {}) const override;
     Table intersect(const DBTableScheme& second, const Equality& equalityComparer = {}) const override;
     Table join(const DBTableScheme& inner, const Selector& outerKeySelector, const Selector& innerKeySelector,
-               const PairAggregator& resultAggregator, const Equality& keyEqualityComparer = {}) const override;
+               const PairAggregator& resultAggregator,
+               const Equality& keyEqualityComparer = {}) const override;
     Value last(const RowPredicate& predicate = {}) const override;
     Value lasttOrDefault(const RowPredicate& predicate = {}) const override;
     double longCount() const override;
@@ -141,13 +144,13 @@ public:
     Table where(const Predicate& predicate) const override;
     void empty() override;
 
-protected:
+  protected:
     /// A table over a given row list (content tables pass a typed list).
     explicit DBTableScheme(std::shared_ptr<rt::List> rows);
 
     std::shared_ptr<rt::List> vector_;
 
-private:
+  private:
     static Table fromItems(std::vector<Value> items);
     std::uint32_t pushRows(const std::vector<Value>& rows);
     void replaceRows(const std::vector<Value>& source);
@@ -156,7 +159,7 @@ private:
 };
 
 class DBTableScheme::iterator {
-public:
+  public:
     iterator(const DBTableScheme* t, std::size_t i) : t_(t), i_(i) {}
     Value operator*() const { return (*t_)[static_cast<long long>(i_)]; }
     iterator& operator++() {
@@ -168,11 +171,13 @@ public:
     bool operator!=(sentinel) const { return i_ < t_->length(); }
     bool operator==(sentinel s) const { return !(*this != s); }
 
-private:
+  private:
     const DBTableScheme* t_;
     std::size_t i_;
 };
 
-inline DBTableScheme::iterator DBTableScheme::begin() const { return {this, 0}; }
+inline DBTableScheme::iterator DBTableScheme::begin() const {
+    return {this, 0};
+}
 
 }  // namespace korvelo::db

@@ -8,13 +8,13 @@ namespace korvelo::db {
 
 /// Any failure of a table, the registry or the reader.
 class DataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// A value that a typed list or a typed field cannot take.
 class TypeError : public DataError {
-public:
+  public:
     using DataError::DataError;
 };
 

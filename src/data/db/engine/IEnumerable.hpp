@@ -37,11 +37,12 @@ using RowCallback = std::function<void(const Value& row, int position, const rt:
 using Dictionary = std::vector<std::pair<Value, Value>>;
 
 class IEnumerable {
-public:
+  public:
     virtual ~IEnumerable() = default;
 
     virtual std::int32_t size() const = 0;
-    virtual Value aggregate(const Aggregator& aggregator, const Value& seed, const ResultSelector& resultSelector) const = 0;
+    virtual Value aggregate(const Aggregator& aggregator, const Value& seed,
+                            const ResultSelector& resultSelector) const = 0;
     virtual bool all(const ListPredicate& predicate) const = 0;
     virtual bool any(const ListPredicate& predicate) const = 0;
     virtual Table asEnumerable() const = 0;
@@ -62,13 +63,15 @@ public:
     virtual Value getElementKeys(const KeyComparer& keyComparer) const = 0;
     virtual Value getElementKeysDescending() const = 0;
     virtual Table groupBy(const Selector& keySelector, const Selector& elementSelector,
-                          const PairAggregator& resultAggregator, const Equality& keyEqualityComparer) const = 0;
+                          const PairAggregator& resultAggregator,
+                          const Equality& keyEqualityComparer) const = 0;
     virtual Table groupJoin(const DBTableScheme& inner, const Selector& outerKeySelector,
                             const Selector& innerKeySelector, const PairAggregator& resultAggregator,
                             const Equality& keyEqualityComparer) const = 0;
     virtual Table intersect(const DBTableScheme& second, const Equality& equalityComparer) const = 0;
-    virtual Table join(const DBTableScheme& inner, const Selector& outerKeySelector, const Selector& innerKeySelector,
-                       const PairAggregator& resultAggregator, const Equality& keyEqualityComparer) const = 0;
+    virtual Table join(const DBTableScheme& inner, const Selector& outerKeySelector,
+                       const Selector& innerKeySelector, const PairAggregator& resultAggregator,
+                       const Equality& keyEqualityComparer) const = 0;
     virtual Value last(const RowPredicate& predicate) const = 0;
     virtual Value lasttOrDefault(const RowPredicate& predicate) const = 0;
     virtual double longCount() const = 0;

@@ -28,7 +28,8 @@ Value propertyOf(const Value& v, std::string_view name) {
         case Value::Kind::Record:
             if (auto* d = dynamic_cast<const DataRecord*>(v.asRecord().get())) return d->get(name);
             return Value::missing();
-        case Value::Kind::Object: return v.asObject()->get(name);
+        case Value::Kind::Object:
+            return v.asObject()->get(name);
         case Value::Kind::List: {
             const auto& items = v.asList()->items;
             if (name == "length") return Value(static_cast<double>(items.size()));
@@ -36,7 +37,8 @@ Value propertyOf(const Value& v, std::string_view name) {
             if (readIndex(name, i) && i < items.size()) return items[i];
             return Value::missing();
         }
-        default: return Value::missing();
+        default:
+            return Value::missing();
     }
 }
 
@@ -93,8 +95,7 @@ bool keyMatches(const Value& row, const DataRecord* rec, std::string_view key, c
 
 bool matchesQuery(const Value& row, const Value& query) {
     if (!query.isObject()) return true;  // a record or null has no own entries
-    const DataRecord* rec =
-        row.isRecord() ? dynamic_cast<const DataRecord*>(row.asRecord().get()) : nullptr;
+    const DataRecord* rec = row.isRecord() ? dynamic_cast<const DataRecord*>(row.asRecord().get()) : nullptr;
     for (const auto& [key, criterion] : query.asObject()->entries()) {
         if (!keyMatches(row, rec, key, criterion)) return false;
     }
@@ -127,7 +128,9 @@ bool keyMatches(const Value& row, const DataRecord* rec, std::string_view key, c
 
 }  // namespace
 
-bool isMatch(const Value& row, const Value& query) { return matchesQuery(row, query); }
+bool isMatch(const Value& row, const Value& query) {
+    return matchesQuery(row, query);
+}
 
 void mergeSort(std::vector<Value>& items, const std::function<int(const Value&, const Value&)>& cmp) {
     const std::size_t n = items.size();
@@ -144,8 +147,10 @@ void mergeSort(std::vector<Value>& items, const std::function<int(const Value&, 
                 // The right item moves ahead only when it strictly comes first:
                 // equal items keep their order, and a comparator that contradicts
                 // itself can only change the order, never the items.
-                if (cmp((*from)[j], (*from)[i]) < 0) (*to)[k++] = std::move((*from)[j++]);
-                else (*to)[k++] = std::move((*from)[i++]);
+                if (cmp((*from)[j], (*from)[i]) < 0)
+                    (*to)[k++] = std::move((*from)[j++]);
+                else
+                    (*to)[k++] = std::move((*from)[i++]);
             }
             while (i < mid) (*to)[k++] = std::move((*from)[i++]);
             while (j < hi) (*to)[k++] = std::move((*from)[j++]);

@@ -26,20 +26,19 @@ std::vector<std::pair<std::string, Value>> ownEntries(const Value& v);
 /// A key selector (also element or value selector): a function of the row,
 /// or a property name. Default-constructed it is "none".
 class Selector {
-public:
+  public:
     Selector() = default;
     Selector(const char* property) : property_(property), set_(true) {}
     Selector(std::string property) : property_(std::move(property)), set_(true) {}
     template <class F>
-        requires std::is_invocable_r_v<Value, F, const Value&>
-    Selector(F f) : fn_(std::move(f)), set_(true) {}
+    requires std::is_invocable_r_v<Value, F, const Value&> Selector(F f) : fn_(std::move(f)), set_(true) {}
 
     [[nodiscard]] explicit operator bool() const { return set_; }
     [[nodiscard]] Value operator()(const Value& row) const;
     [[nodiscard]] const std::string& property() const { return property_; }
     [[nodiscard]] bool isProperty() const { return set_ && !fn_; }
 
-private:
+  private:
     std::function<Value(const Value&)> fn_;
     std::string property_;
     bool set_ = false;
@@ -48,20 +47,20 @@ private:
 /// An equality comparer: a function of two values, or a property name (the
 /// two values' properties of that name strictly equal). Default: none.
 class Equality {
-public:
+  public:
     Equality() = default;
     Equality(const char* property) : property_(property), set_(true) {}
     Equality(std::string property) : property_(std::move(property)), set_(true) {}
     template <class F>
-        requires std::is_invocable_r_v<bool, F, const Value&, const Value&>
-    Equality(F f) : fn_(std::move(f)), set_(true) {}
+    requires std::is_invocable_r_v<bool, F, const Value&, const Value&> Equality(F f)
+        : fn_(std::move(f)), set_(true) {}
 
     [[nodiscard]] explicit operator bool() const { return set_; }
     /// Compares with the comparer, or without one as the set operations do:
     /// strictly when `b` has no own entries, else entry by entry.
     [[nodiscard]] bool operator()(const Value& a, const Value& b) const;
 
-private:
+  private:
     std::function<bool(const Value&, const Value&)> fn_;
     std::string property_;
     bool set_ = false;

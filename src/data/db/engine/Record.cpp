@@ -9,15 +9,24 @@ namespace {
 std::string describe(const rt::Value& v) {
     if (v.isRecord()) return std::string(v.asRecord()->typeName());
     switch (v.kind()) {
-        case rt::Value::Kind::Null: return "null";
-        case rt::Value::Kind::Missing: return "missing";
-        case rt::Value::Kind::Bool: return "a Boolean";
-        case rt::Value::Kind::Number: return "a number";
-        case rt::Value::Kind::Text: return "a text";
-        case rt::Value::Kind::List: return "a list";
-        case rt::Value::Kind::Object: return "a plain object";
-        case rt::Value::Kind::Function: return "a function";
-        default: return "bytes";
+        case rt::Value::Kind::Null:
+            return "null";
+        case rt::Value::Kind::Missing:
+            return "missing";
+        case rt::Value::Kind::Bool:
+            return "a Boolean";
+        case rt::Value::Kind::Number:
+            return "a number";
+        case rt::Value::Kind::Text:
+            return "a text";
+        case rt::Value::Kind::List:
+            return "a list";
+        case rt::Value::Kind::Object:
+            return "a plain object";
+        case rt::Value::Kind::Function:
+            return "a function";
+        default:
+            return "bytes";
     }
 }
 
@@ -30,8 +39,10 @@ RecordType::RecordType(std::string name, const RecordType* base, Factory factory
         std::size_t at = fields_.size();
         for (std::size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].name == f.name) at = i;
-        if (at == fields_.size()) fields_.push_back(std::move(f));
-        else fields_[at] = std::move(f);
+        if (at == fields_.size())
+            fields_.push_back(std::move(f));
+        else
+            fields_[at] = std::move(f);
     }
     for (std::size_t i = 0; i < fields_.size(); ++i) byName_.emplace(fields_[i].name, i);
 }
@@ -64,22 +75,25 @@ Value DataRecord::get(std::string_view name) const {
 void DataRecord::set(std::string_view name, const Value& v) {
     const FieldInfo* f = recordType().field(name);
     if (!f || !f->writable())
-        throw TypeError("TypeError: " + std::string(typeName()) + " has no writable property " + std::string(name));
+        throw TypeError("TypeError: " + std::string(typeName()) + " has no writable property " +
+                        std::string(name));
     f->write(*this, v);
 }
 
 namespace detail {
 
 void refuse(const Value& v, std::string_view field, std::string_view expected) {
-    throw TypeError("TypeError: cannot write " + describe(v) + " into " + std::string(field) + ", which takes " +
-                    std::string(expected));
+    throw TypeError("TypeError: cannot write " + describe(v) + " into " + std::string(field) +
+                    ", which takes " + std::string(expected));
 }
 
 bool booleanWord(std::string_view text) {
     return text == "true" || text == "TRUE" || text == "Y" || readNumber(text) == 1.0;
 }
 
-bool recordIsA(const Value& v, std::string_view typeName) { return isOfType(v, typeName); }
+bool recordIsA(const Value& v, std::string_view typeName) {
+    return isOfType(v, typeName);
+}
 
 }  // namespace detail
 

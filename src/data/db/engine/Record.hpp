@@ -64,7 +64,7 @@ struct FieldInfo {
 };
 
 class RecordType {
-public:
+  public:
     using Factory = std::shared_ptr<DataRecord> (*)();
 
     RecordType(std::string name, const RecordType* base, Factory factory, std::vector<FieldInfo> own);
@@ -92,7 +92,7 @@ public:
     [[nodiscard]] bool isA(std::string_view typeName) const;
     [[nodiscard]] bool isA(const RecordType& t) const { return isA(t.name()); }
 
-private:
+  private:
     std::string name_;
     const RecordType* base_;
     Factory factory_;
@@ -102,7 +102,7 @@ private:
 
 /// Base of every record class.
 class DataRecord : public rt::Record {
-public:
+  public:
     [[nodiscard]] virtual const RecordType& recordType() const = 0;
     [[nodiscard]] std::string_view typeName() const override { return recordType().name(); }
 
@@ -119,7 +119,7 @@ struct NoBaseRecord {};
 
 template <class Self, class BaseRecord = DataRecord>
 class RecordOf : public BaseRecord {
-public:
+  public:
     using Base = std::conditional_t<std::is_same_v<BaseRecord, DataRecord>, NoBaseRecord, BaseRecord>;
     [[nodiscard]] const RecordType& recordType() const override { return Self::schema(); }
 };
@@ -137,12 +137,18 @@ struct IsRecordPtr<std::shared_ptr<X>> : std::bool_constant<std::is_base_of_v<Da
 
 template <class M>
 constexpr FieldType fieldTypeOf() {
-    if constexpr (std::is_same_v<M, double>) return FieldType::Real;
-    else if constexpr (std::is_same_v<M, std::int32_t>) return FieldType::Int;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldType::Text;
-    else if constexpr (std::is_same_v<M, bool>) return FieldType::Bool;
-    else if constexpr (std::is_same_v<M, Value>) return FieldType::Any;
-    else if constexpr (std::is_same_v<M, std::shared_ptr<rt::List>>) return FieldType::List;
+    if constexpr (std::is_same_v<M, double>)
+        return FieldType::Real;
+    else if constexpr (std::is_same_v<M, std::int32_t>)
+        return FieldType::Int;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldType::Text;
+    else if constexpr (std::is_same_v<M, bool>)
+        return FieldType::Bool;
+    else if constexpr (std::is_same_v<M, Value>)
+        return FieldType::Any;
+    else if constexpr (std::is_same_v<M, std::shared_ptr<rt::List>>)
+        return FieldType::List;
     else {
         static_assert(IsRecordPtr<M>::value, "unsupported field member type");
         return FieldType::Record;
@@ -157,24 +163,28 @@ bool recordIsA(const Value& v, std::string_view typeName);
 
 template <class M>
 Value toValue(const M& m) {
-    if constexpr (std::is_same_v<M, std::int32_t>) return Value(static_cast<double>(m));
+    if constexpr (std::is_same_v<M, std::int32_t>)
+        return Value(static_cast<double>(m));
     else if constexpr (IsRecordPtr<M>::value) {
         if (!m) return Value();
         return Value(std::static_pointer_cast<rt::Record>(m));
     } else if constexpr (std::is_same_v<M, std::shared_ptr<rt::List>>) {
         if (!m) return Value();
         return Value(m);
-    } else return Value(m);
+    } else
+        return Value(m);
 }
 
 /// Converts a value to the member type, or refuses it with a TypeError.
 template <class M>
 M fromValue(const Value& v, const FieldInfo& f) {
     if constexpr (std::is_same_v<M, double>) {
-        if (v.isList() || v.isObject() || v.isRecord() || v.isFunction() || v.isBytes()) refuse(v, f.name, "a number");
+        if (v.isList() || v.isObject() || v.isRecord() || v.isFunction() || v.isBytes())
+            refuse(v, f.name, "a number");
         return toNumber(v);
     } else if constexpr (std::is_same_v<M, std::int32_t>) {
-        if (v.isList() || v.isObject() || v.isRecord() || v.isFunction() || v.isBytes()) refuse(v, f.name, "an integer");
+        if (v.isList() || v.isObject() || v.isRecord() || v.isFunction() || v.isBytes())
+            refuse(v, f.name, "an integer");
         return toInt32(toNumber(v));
     } else if constexpr (std::is_same_v<M, std::string>) {
         if (v.isText()) return v.asText();
@@ -203,40 +213,57 @@ M fromValue(const Value& v, const FieldInfo& f) {
 
 template <class M>
 M fromText(std::string_view text, const FieldInfo& f) {
-    if constexpr (std::is_same_v<M, double>) return readNumber(text);
-    else if constexpr (std::is_same_v<M, std::int32_t>) return toInt32(readNumber(text));
-    else if constexpr (std::is_same_v<M, std::string>) return std::string(text);
-    else if constexpr (std::is_same_v<M, bool>) return booleanWord(text);
-    else if constexpr (std::is_same_v<M, Value>) return Value(text);
-    else refuse(Value(text), f.name, f.elementType.empty() ? "a list" : f.elementType);
+    if constexpr (std::is_same_v<M, double>)
+        return readNumber(text);
+    else if constexpr (std::is_same_v<M, std::int32_t>)
+        return toInt32(readNumber(text));
+    else if constexpr (std::is_same_v<M, std::string>)
+        return std::string(text);
+    else if constexpr (std::is_same_v<M, bool>)
+        return booleanWord(text);
+    else if constexpr (std::is_same_v<M, Value>)
+        return Value(text);
+    else
+        refuse(Value(text), f.name, f.elementType.empty() ? "a list" : f.elementType);
 }
 
 template <class M>
 bool looseMatch(const M& m, const Value& c) {
-    if constexpr (std::is_same_v<M, double>) return looseEqualsNumber(m, c);
-    else if constexpr (std::is_same_v<M, std::int32_t>) return looseEqualsNumber(static_cast<double>(m), c);
-    else if constexpr (std::is_same_v<M, std::string>) return looseEqualsText(m, c);
-    else if constexpr (std::is_same_v<M, bool>) return looseEqualsBool(m, c);
-    else return looseEquals(toValue(m), c);
+    if constexpr (std::is_same_v<M, double>)
+        return looseEqualsNumber(m, c);
+    else if constexpr (std::is_same_v<M, std::int32_t>)
+        return looseEqualsNumber(static_cast<double>(m), c);
+    else if constexpr (std::is_same_v<M, std::string>)
+        return looseEqualsText(m, c);
+    else if constexpr (std::is_same_v<M, bool>)
+        return looseEqualsBool(m, c);
+    else
+        return looseEquals(toValue(m), c);
 }
 
 template <class M>
 std::string elementTypeOf() {
-    if constexpr (IsRecordPtr<M>::value) return IsRecordPtr<M>::Element::schema().name();
-    else return {};
+    if constexpr (IsRecordPtr<M>::value)
+        return IsRecordPtr<M>::Element::schema().name();
+    else
+        return {};
 }
 
 /// A getter's result as a value; an empty record or list pointer is null.
 template <class T>
 Value resultValue(T&& v) {
     using D = std::remove_cvref_t<T>;
-    if constexpr (IsRecordPtr<D>::value || std::is_same_v<D, std::shared_ptr<rt::List>>) return toValue(v);
-    else return Value(std::forward<T>(v));
+    if constexpr (IsRecordPtr<D>::value || std::is_same_v<D, std::shared_ptr<rt::List>>)
+        return toValue(v);
+    else
+        return Value(std::forward<T>(v));
 }
 
 struct Identity {
     template <class T>
-    T operator()(T v) const { return v; }
+    T operator()(T v) const {
+        return v;
+    }
 };
 
 }  // namespace detail
@@ -296,8 +323,9 @@ template <class R>
 RecordType RecordType::of(std::string name, std::vector<FieldInfo> own) {
     const RecordType* base = nullptr;
     if constexpr (!std::is_same_v<typename R::Base, NoBaseRecord>) base = &R::Base::schema();
-    return RecordType(std::move(name), base, +[]() -> std::shared_ptr<DataRecord> { return std::make_shared<R>(); },
-                      std::move(own));
+    return RecordType(
+        std::move(name), base, +[]() -> std::shared_ptr<DataRecord> { return std::make_shared<R>(); },
+        std::move(own));
 }
 
 }  // namespace korvelo::db

@@ -12,8 +12,12 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Checks the decimal grammar: [sign] (digits [. digits*] | . digits) [(e|E) [sign] digits].
 bool isDecimal(std::string_view s) {
@@ -61,11 +65,16 @@ double readNumber(std::string_view text) {
 
 double toNumber(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Number: return v.asNumber();
-        case Value::Kind::Bool: return v.asBool() ? 1.0 : 0.0;
-        case Value::Kind::Text: return readNumber(v.asText());
-        case Value::Kind::Null: return 0.0;
-        default: return kNaN;
+        case Value::Kind::Number:
+            return v.asNumber();
+        case Value::Kind::Bool:
+            return v.asBool() ? 1.0 : 0.0;
+        case Value::Kind::Text:
+            return readNumber(v.asText());
+        case Value::Kind::Null:
+            return 0.0;
+        default:
+            return kNaN;
     }
 }
 
@@ -80,31 +89,46 @@ std::int32_t toInt32(double d) {
 bool truthy(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Null:
-        case Value::Kind::Missing: return false;
-        case Value::Kind::Bool: return v.asBool();
-        case Value::Kind::Number: return v.asNumber() != 0 && !std::isnan(v.asNumber());
-        case Value::Kind::Text: return !v.asText().empty();
-        default: return true;
+        case Value::Kind::Missing:
+            return false;
+        case Value::Kind::Bool:
+            return v.asBool();
+        case Value::Kind::Number:
+            return v.asNumber() != 0 && !std::isnan(v.asNumber());
+        case Value::Kind::Text:
+            return !v.asText().empty();
+        default:
+            return true;
     }
 }
 
-bool strictEquals(const Value& a, const Value& b) { return a.same(b); }
+bool strictEquals(const Value& a, const Value& b) {
+    return a.same(b);
+}
 
 bool looseEqualsNumber(double n, const Value& b) {
     switch (b.kind()) {
-        case Value::Kind::Number: return n == b.asNumber();
-        case Value::Kind::Text: return n == readNumber(b.asText());
-        case Value::Kind::Bool: return n == (b.asBool() ? 1.0 : 0.0);
-        default: return false;
+        case Value::Kind::Number:
+            return n == b.asNumber();
+        case Value::Kind::Text:
+            return n == readNumber(b.asText());
+        case Value::Kind::Bool:
+            return n == (b.asBool() ? 1.0 : 0.0);
+        default:
+            return false;
     }
 }
 
 bool looseEqualsText(std::string_view text, const Value& b) {
     switch (b.kind()) {
-        case Value::Kind::Text: return text == b.asText();
-        case Value::Kind::Number: return readNumber(text) == b.asNumber();
-        case Value::Kind::Bool: return readNumber(text) == (b.asBool() ? 1.0 : 0.0);
-        default: return false;
+        case Value::Kind::Text:
+            return text == b.asText();
+        case Value::Kind::Number:
+            return readNumber(text) == b.asNumber();
+        case Value::Kind::Bool:
+            return readNumber(text) == (b.asBool() ? 1.0 : 0.0);
+        default:
+            return false;
     }
 }
 
@@ -118,18 +142,20 @@ bool looseEquals(const Value& a, const Value& b) {
         case Value::Kind::Null:
         case Value::Kind::Missing:
             return b.isNullish();
-        case Value::Kind::Number: return looseEqualsNumber(a.asNumber(), b);
-        case Value::Kind::Text: return looseEqualsText(a.asText(), b);
-        case Value::Kind::Bool: return looseEqualsBool(a.asBool(), b);
-        default: return a.same(b);
+        case Value::Kind::Number:
+            return looseEqualsNumber(a.asNumber(), b);
+        case Value::Kind::Text:
+            return looseEqualsText(a.asText(), b);
+        case Value::Kind::Bool:
+            return looseEqualsBool(a.asBool(), b);
+        default:
+            return a.same(b);
     }
 }
 
 bool naturalLess(const Value& a, const Value& b) {
     if (a.isText() && b.isText()) return a.asText() < b.asText();
-    auto orderable = [](const Value& v) {
-        return v.isNumber() || v.isText() || v.isBool() || v.isNull();
-    };
+    auto orderable = [](const Value& v) { return v.isNumber() || v.isText() || v.isBool() || v.isNull(); };
     if (!orderable(a) || !orderable(b)) return false;
     return toNumber(a) < toNumber(b);
 }
@@ -142,12 +168,18 @@ bool hasOwnEntries(const Value& v) {
 
 std::string textOf(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: return "null";
-        case Value::Kind::Missing: return "undefined";
-        case Value::Kind::Bool: return v.asBool() ? "true" : "false";
-        case Value::Kind::Number: return rt::numberToText(v.asNumber());
-        case Value::Kind::Text: return v.asText();
-        default: return v.debugString();
+        case Value::Kind::Null:
+            return "null";
+        case Value::Kind::Missing:
+            return "undefined";
+        case Value::Kind::Bool:
+            return v.asBool() ? "true" : "false";
+        case Value::Kind::Number:
+            return rt::numberToText(v.asNumber());
+        case Value::Kind::Text:
+            return v.asText();
+        default:
+            return v.debugString();
     }
 }
 

@@ -16,16 +16,20 @@ std::string upper(std::string_view s) {
 
 }  // namespace
 
-std::vector<int> GARMENT_COLOR::COLOURS() { return {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 5}; }
+std::vector<int> GARMENT_COLOR::COLOURS() {
+    return {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 5};
+}
 
-std::vector<int> GARMENT_COLOR::TONES() { return {1, 2, 3}; }
+std::vector<int> GARMENT_COLOR::TONES() {
+    return {1, 2, 3};
+}
 
 int GARMENT_COLOR::getColor(std::string_view key) {
     static const std::pair<const char*, int> kColors[] = {
-        {"ANY", COLOR_ANY},         {"CYAN", COLOR_CYAN},     {"DARK_RED", COLOR_DARK_RED},
-        {"BROWN", COLOR_BROWN},     {"BLUE", COLOR_BLUE},     {"WHITE", COLOR_WHITE},
+        {"ANY", COLOR_ANY},         {"CYAN", COLOR_CYAN},       {"DARK_RED", COLOR_DARK_RED},
+        {"BROWN", COLOR_BROWN},     {"BLUE", COLOR_BLUE},       {"WHITE", COLOR_WHITE},
         {"GREY", COLOR_GREY},       {"MUSTARD", COLOR_MUSTARD}, {"GREEN", COLOR_GREEN},
-        {"FUCHSIA", COLOR_FUCHSIA}, {"PURPLE", COLOR_PURPLE}, {"ORANGE", COLOR_ORANGE},
+        {"FUCHSIA", COLOR_FUCHSIA}, {"PURPLE", COLOR_PURPLE},   {"ORANGE", COLOR_ORANGE},
         {"YELLOW", COLOR_YELLOW},   {"PINK", COLOR_PINK},
     };
     const std::string k = upper(key);

@@ -56,7 +56,7 @@ template <class Rec, auto Name>
 class ContentTable : public DBTableScheme {
     struct SingletonEnforcer {};
 
-public:
+  public:
     using Record = Rec;
     static constexpr std::string_view shortName = Name.view();
 
@@ -85,8 +85,7 @@ public:
 
     /// The description the registry takes.
     static TableType tableType() {
-        return TableType{std::string(shortName),
-                         [](dorvu_db s) -> Table { return table(s); },
+        return TableType{std::string(shortName), [](dorvu_db s) -> Table { return table(s); },
                          [](dorvu_db s, const rt::List& rows) -> Table { return fill(s, rows); },
                          [](dorvu_db s) -> const RecordType& { return classType(s); }};
     }

@@ -51,7 +51,8 @@ template <class T, class Match>
 std::shared_ptr<typename T::Record> joinFirst(Match match) {
     using Rec = typename T::Record;
     for (const auto& row : Joins::table<T>()->rows()->items)
-        if (match(static_cast<const Rec&>(*row.asRecord()))) return std::static_pointer_cast<Rec>(row.asRecord());
+        if (match(static_cast<const Rec&>(*row.asRecord())))
+            return std::static_pointer_cast<Rec>(row.asRecord());
     return nullptr;
 }
 

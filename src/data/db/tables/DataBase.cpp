@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <memory>
+#include <unordered_map>
 
 #include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/engine/Errors.hpp"
@@ -102,7 +102,8 @@ Value DataBase::merge(const std::vector<Value>& objects) {
     for (const auto& v : objects) {
         // Free keys first: those of a plain object, a list or a table.
         if (auto t = v.recordAs<DBTableScheme>()) {
-            for (std::size_t i = 0; i < t->length(); ++i) o.set(std::to_string(i), (*t)[static_cast<long long>(i)]);
+            for (std::size_t i = 0; i < t->length(); ++i)
+                o.set(std::to_string(i), (*t)[static_cast<long long>(i)]);
         } else {
             for (const auto& [k, value] : ownEntries(v)) o.set(k, value);
         }
@@ -130,11 +131,16 @@ const TableType* DataBase::tableClass(std::string_view name) {
 bool DataBase::hasType(std::string_view typeKey) {
     auto& r = registry();
     if (r.tableTypes.find(typeKey) != r.tableTypes.end()) return true;
-    return typeKey.starts_with(kDataPrefix) && r.dataTypes.find(typeKey.substr(kDataPrefix.size())) != r.dataTypes.end();
+    return typeKey.starts_with(kDataPrefix) &&
+           r.dataTypes.find(typeKey.substr(kDataPrefix.size())) != r.dataTypes.end();
 }
 
-const std::vector<std::string>& DataBase::tableNames() { return registry().tableNames; }
+const std::vector<std::string>& DataBase::tableNames() {
+    return registry().tableNames;
+}
 
-void DataBase::reset() { registry() = Registry{}; }
+void DataBase::reset() {
+    registry() = Registry{};
+}
 
 }  // namespace korvelo::db

@@ -17,7 +17,7 @@
 namespace korvelo::db {
 
 class DataBase {
-public:
+  public:
     DataBase() = delete;
 
     /// For each type in order: creates its single instance (empty), keeps it

@@ -19,7 +19,7 @@ namespace korvelo::db {
 
 template <class Model, class... Args>
 class ModelClasses {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Model>(const std::shared_ptr<ContainerData>&, Args...)>;
 
     ModelClasses() = delete;
@@ -45,7 +45,7 @@ public:
         return f ? (*f)(record, std::forward<Args>(args)...) : nullptr;
     }
 
-private:
+  private:
     static std::map<std::string, Factory, std::less<>>& factories() {
         static std::map<std::string, Factory, std::less<>> m;
         return m;
