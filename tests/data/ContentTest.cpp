@@ -230,3 +230,28 @@ TEST_F(Content, LayoutTrees) {
     EXPECT_TRUE(sawSign);
     EXPECT_TRUE(sawEntrance);
 }
+
+TEST_F(Content, ProcedureStepsJoinTheirActions) {
+    // The procedure game's query: steps joined with actions on the property
+    // names actionId and actionID, kept for one procedure, sorted by action id.
+    auto steps = DataBase::table("ProcSteps");
+    auto actions = DataBase::table("ProcActions");
+    auto joined = steps->join(*actions, "actionId", "actionID", [](const Value& s, const Value& a) {
+        return Value::object({{"id", propertyOf(a, "actionID")},
+                              {"desc", propertyOf(a, "actionDesc")},
+                              {"procedureId", propertyOf(s, "procedureId")}});
+    });
+    EXPECT_EQ(joined->size(), steps->size()) << "every step has its action";
+    for (const auto& [procedure, expected] :
+         {std::pair{1, std::vector<double>{1, 2, 3, 4}}, std::pair{2, std::vector<double>{1, 2, 3, 5, 6, 7}}}) {
+        auto mine = joined->where([p = procedure](const Value& r, int) { return r["procedureId"].asNumber() == p; })
+                        ->orderBy("id");
+        std::vector<double> ids;
+        for (Value r : *mine) {
+            ids.push_back(r["id"].asNumber());
+            EXPECT_FALSE(r["desc"].asText().empty());
+        }
+        EXPECT_EQ(ids, expected) << "procedure " << procedure;
+        EXPECT_TRUE(row<ProcedureData>("Procedures", Value::object({{"procedureId", procedure}})));
+    }
+}
