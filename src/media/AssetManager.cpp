@@ -8,6 +8,7 @@
 
 #include "runtime/Trace.hpp"
 #include "runtime/io/Files.hpp"
+#include "runtime/text/BitmapFont.hpp"
 
 namespace korvelo {
 
@@ -455,6 +456,12 @@ void AssetManager::buildFont(const XmlDocument& doc) {
         return;
     }
     log("Adding bitmap font '" + name + "'");
+    try {
+        rt::BitmapFont::registerFont(std::make_shared<rt::BitmapFont>(xmlText(*doc), std::vector{image}), name);
+    } catch (const std::exception& e) {
+        log(std::string("Cannot create bitmap font '") + name + "': " + e.what());
+        return;
+    }
     if (keepFontXmls) addXml(name, doc);
 }
 

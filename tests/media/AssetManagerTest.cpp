@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AssetFixture.hpp"
+#include "runtime/text/BitmapFont.hpp"
 
 using namespace korvelo;
 using korvelo::testing::AssetFixture;
@@ -476,4 +477,34 @@ TEST_F(AssetFixture, TexturesReloadThemselvesAfterTheRendererLostThem) {
     EXPECT_TRUE(traces.contains("[AssetManager] Texture restoration failed: "));
     EXPECT_EQ(store->numRestoredTextures(), 2);
     EXPECT_EQ(restoredEvents, 2);
+}
+
+// --- bitmap fonts ---------------------------------------------------------------------------------
+
+TEST_F(AssetFixture, FontsAreBuiltAfterTheAtlasesAndRegisteredUnderTheirPage) {
+    auto font = [](const std::string& face, const std::string& page) {
+        return "<font><info face=\"" + face + "\" size=\"8\"/><common lineHeight=\"8\" base=\"7\" pages=\"1\"/>"
+               "<pages><page id=\"0\" file=\"" + page + "\"/></pages><chars count=\"1\">"
+               "<char id=\"48\" x=\"0\" y=\"0\" width=\"4\" height=\"8\" xoffset=\"0\" yoffset=\"0\" xadvance=\"5\" page=\"0\"/>"
+               "</chars></font>";
+    };
+    // The page of the first font is a region of an atlas of the same run,
+    // whose description comes later in the queue.
+    write("fonts/inAtlas.fnt", font("FaceA", "glyphs.png"));
+    write("fonts/lost.fnt", font("FaceB", "nowhere.png"));
+    writeAtlas("atlas", {"glyphs"});
+    store->verbose = true;
+    store->enqueue({std::string("fonts/inAtlas.fnt"), std::string("fonts/lost.fnt")});
+    enqueueAtlas("atlas");
+    store->loadQueue(recorder());
+    runToEnd();
+    EXPECT_EQ(reports.back(), 1);
+    auto registered = rt::BitmapFont::get("glyphs");
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->name(), "FaceA");
+    EXPECT_TRUE(traces.contains("[AssetManager] Adding bitmap font 'glyphs'"));
+    EXPECT_TRUE(traces.contains("[AssetManager] Cannot create bitmap font: texture 'nowhere' is missing."));
+    EXPECT_FALSE(rt::BitmapFont::get("nowhere"));
+    EXPECT_TRUE(store->getXmlNames().empty());
+    rt::BitmapFont::unregisterFont("glyphs");
 }
