@@ -1,0 +1,153 @@
+// Generates the texture atlases of the content folder: for every atlas of
+// content/textures.txt, in its order, paints each named texture, packs
+// them into one page and writes assets/<atlas>.png and assets/<atlas>.xml.
+// Atlases holding a picture that a layout tests by alpha carry
+// cache="true". The same content gives the same bytes.
+//
+//   korvelo_atlas [--content DIR] [--only ATLAS] [--preview DIR]
+//
+// --preview also writes each page over the wall colour at twice its size,
+// for looking at.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <pugixml.hpp>
+
+#include "Art.hpp"
+#include "Pack.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AtlasList {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> names;
+};
+
+AtlasList readTextureList(const fs::path& file) {
+    AtlasList list;
+    std::ifstream in(file);
+    std::string line, current;
+    std::regex header(R"(^#\s*atlas\s+([A-Za-z0-9_]+)\s*:.*$)");
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::smatch m;
+        if (std::regex_match(line, m, header)) {
+            current = m[1];
+            list.order.push_back(current);
+            continue;
+        }
+        if (line.empty() || line[0] == '#' || current.empty()) continue;
+        list.names[current].push_back(line);
+    }
+    return list;
+}
+
+std::map<std::string, atlas::GarmentLook> readStock(const fs::path& content) {
+    std::map<std::string, atlas::GarmentLook> stock;
+    pugi::xml_document doc;
+    if (!doc.load_file((content / "datas" / "garments.xml").c_str())) return stock;
+    for (auto g : doc.document_element().children("GarmentData"))
+        stock[g.attribute("garmentName").as_string()] = {g.attribute("garmentType").as_string(),
+                                                         g.attribute("color").as_int(), g.attribute("tone").as_int()};
+    return stock;
+}
+
+std::set<std::string> alphaTested(const fs::path& content) {
+    std::set<std::string> names;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(content / "layouts"))
+        if (e.path().extension() == ".xml") files.push_back(e.path());
+    for (const auto& f : files) {
+        pugi::xml_document doc;
+        if (!doc.load_file(f.c_str())) continue;
+        for (auto a : doc.select_nodes("//AssetData[@type='alphaImage']")) {
+            std::stringstream src(a.node().attribute("src").as_string());
+            for (std::string part; std::getline(src, part, ',');) names.insert(part);
+        }
+    }
+    return names;
+}
+
+bool tall(const rt::PixelMap& p) { return p.height() > p.width() * 8 / 5 && p.height() >= 96; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path content = KORVELO_CONTENT_DIR;
+    std::string only, preview;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string k = argv[i];
+        if (k == "--content") content = argv[i + 1];
+        else if (k == "--only") only = argv[i + 1];
+        else if (k == "--preview") preview = argv[i + 1];
+    }
+    SDL_Init(0);
+    TTF_Init();
+    auto list = readTextureList(content / "textures.txt");
+    if (list.order.empty()) {
+        std::fprintf(stderr, "korvelo_atlas: no atlases in %s\n", (content / "textures.txt").c_str());
+        return 1;
+    }
+    auto stock = readStock(content);
+    auto alpha = alphaTested(content);
+    fs::create_directories(content / "assets");
+    int failures = 0;
+    for (const auto& atlasName : list.order) {
+        if (!only.empty() && atlasName != only) continue;
+        std::vector<atlas::Piece> pieces;
+        bool cache = false;
+        for (const auto& name : list.names[atlasName]) {
+            auto pm = atlas::paintTexture(name, stock);
+            if (!pm) {
+                std::fprintf(stderr, "korvelo_atlas: no painter for '%s'\n", name.c_str());
+                ++failures;
+                continue;
+            }
+            cache = cache || alpha.count(name) > 0;
+            bool rot = tall(*pm);
+            pieces.push_back({name, std::move(*pm), rot});
+        }
+        auto page = atlas::pack(pieces);
+        std::string png = atlasName + ".png";
+        if (!page.pixels.savePng((content / "assets" / png).string())) {
+            std::fprintf(stderr, "korvelo_atlas: cannot write %s\n", png.c_str());
+            return 1;
+        }
+        std::ofstream(content / "assets" / (atlasName + ".xml"), std::ios::binary) << atlas::describe(page, png, cache);
+        if (!preview.empty()) {
+            const auto& px = page.pixels;
+            rt::PixelMap big(px.width() * 2, px.height() * 2);
+            for (int y = 0; y < big.height(); ++y)
+                for (int x = 0; x < big.width(); ++x) {
+                    std::uint32_t c = px.getPixel32(x / 2, y / 2), a = c >> 24, bg = 0xE9E2D6;
+                    std::uint32_t out = 0xFF000000;
+                    for (int sh = 0; sh < 24; sh += 8) {
+                        std::uint32_t f = (c >> sh) & 0xff, b = (bg >> sh) & 0xff;
+                        out |= ((f * a + b * (255 - a)) / 255) << sh;
+                    }
+                    big.setPixel32(x, y, out);
+                }
+            fs::create_directories(preview);
+            big.savePng((fs::path(preview) / png).string());
+        }
+        int rotated = 0;
+        for (const auto& r : page.regions) rotated += r.rotated;
+        std::printf("%-20s %4dx%-4d %3zu textures (%d rotated)%s\n", atlasName.c_str(), page.pixels.width(),
+                    page.pixels.height(), page.regions.size(), rotated, cache ? " cache" : "");
+    }
+    TTF_Quit();
+    SDL_Quit();
+    return failures ? 1 : 0;
+}
