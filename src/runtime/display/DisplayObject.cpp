@@ -334,9 +334,11 @@ void DisplayObject::renderTree(const RenderContext& parentCtx) {
     };
     if (clip_) narrow(ctx.matrix.transformRect(*clip_));
     if (mask_) {
-        // Mask bounds are taken on the stage; the stage maps 1:1 to output.
-        narrow(mask_->getBounds(nullptr).intersection(
-            {0, 0, double(parentCtx.renderer.width()), double(parentCtx.renderer.height())}));
+        // The mask's bounds in the parent's space, drawn through the parent's
+        // matrix: right on the stage and in pictures drawn off it (snapshots).
+        auto p = parent();
+        Rectangle r = p ? parentCtx.matrix.transformRect(mask_->getBounds(p.get())) : mask_->getBounds(nullptr);
+        narrow(r.intersection({0, 0, double(parentCtx.renderer.width()), double(parentCtx.renderer.height())}));
     }
     if (clipped) {
         if (ctx.clip->isEmpty()) return;

@@ -400,6 +400,9 @@ TEST(ClipRender, OffscreenProbesOfARenderedClip) {
     EXPECT_EQ(shot.width(), 100);
     EXPECT_EQ(shot.height(), 50);
     EXPECT_TRUE(near(shot.getPixel32(80, 40), 0xFFFFFFFF)) << std::hex << shot.getPixel32(80, 40);
+    // Masks inside the clip clip the picture as they clip the stage.
+    EXPECT_TRUE(near(shot.getPixel32(25, 40), 0xFF1F7A8C)) << std::hex << shot.getPixel32(25, 40);
+    EXPECT_TRUE(near(shot.getPixel32(60, 40), 0xFFFFFFFF)) << std::hex << shot.getPixel32(60, 40);
     EXPECT_EQ(shot.getPixel32(0, 0) >> 24, 0u);
     EXPECT_EQ(mc->alpha(), 0.5);
 }
