@@ -6,9 +6,11 @@
 //
 //   node server.js --users users.json [--port 0] [--data DIR]
 //                  [--mode normal|delay|http500|garbage|drop|noreply|mismatch] [--delay MS]
-//                  [--levels N] [--stdin-lifeline]
+//                  [--levels N] [--tls-cert PEM --tls-key PEM] [--stdin-lifeline]
 //
 // "mismatch" answers every call under another call's response URI.
+// With --tls-cert and --tls-key it serves HTTPS instead (the tests use a
+// self-signed certificate to show that the client verifies certificates).
 // --levels sets how many levels the level list holds (7; tests vary it).
 // Prints "port=<n>" on its first line once it listens. It stops by itself
 // when its parent process ends, and with --stdin-lifeline also when its
@@ -17,6 +19,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
+const https = require('https');
 const net = require('net');
 
 const { decodeRequest, encodeReply, resultBody, statusBody } = require('./amf');
@@ -27,7 +30,7 @@ const MODES = ['normal', 'delay', 'http500', 'garbage', 'drop', 'noreply', 'mism
 
 function parseArgs(argv) {
   const opts = { port: 0, host: '127.0.0.1', mode: 'normal', delay: 400, users: null, data: null, lifeline: false,
-    levels: 7 };
+    levels: 7, tlsCert: null, tlsKey: null };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const next = () => {
@@ -41,6 +44,8 @@ function parseArgs(argv) {
     else if (a === '--users') opts.users = next();
     else if (a === '--data') opts.data = next();
     else if (a === '--levels') opts.levels = Number(next());
+    else if (a === '--tls-cert') opts.tlsCert = next();
+    else if (a === '--tls-key') opts.tlsKey = next();
     else if (a === '--stdin-lifeline') opts.lifeline = true;
     else throw new Error('unknown option ' + a);
   }
@@ -134,7 +139,7 @@ function main() {
     return json({ status: 'fail', msg: 'no session' });
   }
 
-  const server = http.createServer(async (req, res) => {
+  const handler = async (req, res) => {
     let body;
     try {
       body = await readBody(req, MAX_REQUEST_BYTES);
@@ -168,7 +173,10 @@ function main() {
       return answerRemoting(body, res, opts.mode === 'mismatch');
     res.writeHead(404, { 'Content-Type': 'text/plain' });
     res.end('not found');
-  });
+  };
+  const server = opts.tlsCert
+    ? https.createServer({ cert: fs.readFileSync(opts.tlsCert), key: fs.readFileSync(opts.tlsKey) }, handler)
+    : http.createServer(handler);
 
   server.listen(opts.port, opts.host, () => {
     process.stdout.write(`port=${server.address().port}\n`);

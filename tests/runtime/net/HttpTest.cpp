@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -164,4 +166,22 @@ TEST(HttpClient, CookiesAreKeptPerJar) {
     EXPECT_EQ(check(jar)["status"].asText(), "success");
     EXPECT_EQ(check(std::make_shared<CookieJar>())["status"].asText(), "fail");
     EXPECT_EQ(check(nullptr)["status"].asText(), "fail");
+}
+
+TEST(HttpClient, ACertificateNobodyVouchesForIsRefused) {
+    char tmpl[] = "/tmp/korvelo-tls-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
+    std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "openssl makes the self-signed test certificate";
+    GatewayProcess gw("normal", {"--tls-cert", cert, "--tls-key", key});
+    auto out = std::make_shared<Outcome>();
+    post("https://127.0.0.1:" + std::to_string(gw.port()) + "/nowhere", out);
+    ASSERT_TRUE(pumpUntil([&] { return out->calls > 0; }));
+    EXPECT_FALSE(out->response.completed) << "a self-signed certificate must not pass";
+    EXPECT_NE(out->response.error.find("certificate"), std::string::npos) << out->response.error;
+    std::filesystem::remove_all(dir);
 }
