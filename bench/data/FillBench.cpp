@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "data/db/engine/Record.hpp"
 #include "data/db/tables/ContentTable.hpp"
 #include "data/db/tables/DataBase.hpp"
+#include "data/db/tables/Registration.hpp"
 
 // Counts heap allocations, so the query benchmark can report them per call.
 // (GCC cannot see that every replaced operator pairs malloc with free.)
@@ -234,6 +237,59 @@ void BM_FillFromParsedDocuments(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
 }
 BENCHMARK(BM_FillFromParsedDocuments)->Unit(benchmark::kMillisecond);
+
+// The game's own twenty data files, as listed in its que.xml.
+const std::vector<std::string>& contentFiles() {
+    static const std::vector<std::string> f = [] {
+        std::vector<std::string> out;
+        pugi::xml_document que;
+        que.load_file(KORVELO_CONTENT_DIR "/que.xml");
+        for (pugi::xml_node group : que.document_element().children("group")) {
+            if (std::string_view(group.attribute("name").value()) != "datasLoader") continue;
+            for (pugi::xml_node file : group.children("file")) {
+                std::ifstream in(std::string(KORVELO_CONTENT_DIR "/") + file.attribute("url").value(),
+                                 std::ios::binary);
+                std::ostringstream text;
+                text << in.rdbuf();
+                out.push_back(text.str());
+            }
+        }
+        return out;
+    }();
+    return f;
+}
+
+void BM_ContentFilesParseOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const auto& f : contentFiles()) {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_buffer(f.data(), f.size()));
+        }
+    }
+    state.counters["files"] = static_cast<double>(contentFiles().size());
+}
+BENCHMARK(BM_ContentFilesParseOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ContentFilesParseAndFill(benchmark::State& state) {
+    DataBase::reset();
+    registerContentTypes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyContentTables();
+        state.ResumeTiming();
+        std::vector<pugi::xml_document> docs(contentFiles().size());
+        std::vector<pugi::xml_node> roots;
+        for (std::size_t i = 0; i < contentFiles().size(); ++i) {
+            docs[i].load_buffer(contentFiles()[i].data(), contentFiles()[i].size());
+            roots.push_back(docs[i].document_element());
+        }
+        DataBase::initTables(roots);
+    }
+    double rows = 0;
+    for (const auto& name : DataBase::tableNames()) rows += DataBase::table(name)->size();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ContentFilesParseAndFill)->Unit(benchmark::kMicrosecond);
 
 void BM_FindByOn1000Rows(benchmark::State& state) {
     registerBenchTypes();

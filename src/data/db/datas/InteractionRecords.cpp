@@ -10,18 +10,11 @@ namespace {
 
 // stepParameters reports what it cannot use: a non-empty text that does not
 // parse, or that parses to null, leaves the field empty with a warning.
-Value stepParametersValue(Value v) {
+std::optional<Value> stepParametersValue(Value v) {
     if (!v.isText()) return v;
-    const std::string& text = v.asText();
-    if (text.empty()) return jsonValue(v);  // fails quietly: the field keeps its value
-    Value parsed;
-    try {
-        parsed = jsonValue(v);
-    } catch (const std::exception&) {
-        rt::trace("WARNING InteractionStep: stepParameters coundn't parse");
-        throw;
-    }
-    if (parsed.isNull()) rt::trace("WARNING InteractionStep: stepParameters coundn't parse");
+    if (v.asText().empty()) return std::nullopt;  // refused quietly: the field keeps its value
+    std::optional<Value> parsed = jsonValue(v);
+    if (!parsed || parsed->isNull()) rt::trace("WARNING InteractionStep: stepParameters coundn't parse");
     return parsed;
 }
 

@@ -1,7 +1,6 @@
 #include "data/db/datas/Setters.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
 namespace korvelo::db {
@@ -50,12 +49,15 @@ std::size_t nestingOf(std::string_view text) {
 
 }  // namespace
 
-rt::Value jsonValue(rt::Value v) {
+std::optional<rt::Value> jsonValue(rt::Value v) {
     if (!v.isText()) return v;
     // Content JSON is a few levels deep; refusing deep nesting keeps hostile
     // files from exhausting the stack while the value is built or released.
-    if (nestingOf(v.asText()) > kMaxJsonNesting) throw std::runtime_error("JSON nested too deeply");
-    return rt::parseJson(v.asText());
+    if (nestingOf(v.asText()) > kMaxJsonNesting) return std::nullopt;
+    static const rt::Value kNoParse = rt::Value::object();
+    rt::Value parsed = rt::parseJsonOr(v.asText(), kNoParse);
+    if (parsed.same(kNoParse)) return std::nullopt;
+    return parsed;
 }
 
 }  // namespace korvelo::db

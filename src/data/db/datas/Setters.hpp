@@ -2,6 +2,7 @@
 // The reshaping setters the records share.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "runtime/Value.hpp"
@@ -19,7 +20,7 @@ inline constexpr std::size_t kMaxJsonNesting = 64;
 
 /// A JSON-valued field: a text is parsed and the result stored; any other
 /// value is stored as given. A text that does not parse (the empty text
-/// included) throws, so the field keeps what it held.
-rt::Value jsonValue(rt::Value v);
+/// included) is refused, so the field keeps what it held.
+std::optional<rt::Value> jsonValue(rt::Value v);
 
 }  // namespace korvelo::db

@@ -113,7 +113,7 @@ void applyAttribute(Value& target, DataRecord* record, const pugi::xml_attribute
         if (f->type == FieldType::Any && f->readable() && f->read(*record).isBool())
             f->write(*record, Value(detail::booleanWord(text)));
         else
-            f->writeText(*record, text);
+            (void)f->writeText(*record, text);  // a refused value is skipped like a failed one
     } catch (const std::exception&) {
         // An attribute that cannot be applied is skipped without a message.
     }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,7 +53,8 @@ struct FieldInfo {
     /// Store a value of the field's type as it is, bypassing the setter.
     std::function<void(DataRecord&, const Value&)> rawWrite;
     /// Write a text through the setter (the reader's path: no Value built).
-    std::function<void(DataRecord&, std::string_view)> writeText;
+    /// False when the setter refuses the value (the member keeps its value).
+    std::function<bool(DataRecord&, std::string_view)> writeText;
     /// Loose equality of the current value with `v`; allocation-free for
     /// the single-value field types.
     std::function<bool(const DataRecord&, const Value&)> looseMatch;
@@ -259,6 +261,28 @@ Value resultValue(T&& v) {
         return Value(std::forward<T>(v));
 }
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+/// Runs the setter's reshape and stores its result. A reshape that answers
+/// an empty optional refuses the value: nothing is stored and the answer is
+/// false. (Refusing without an exception keeps the reader fast on the many
+/// empty JSON attributes of the content.)
+template <class M, class Reshape>
+bool store(M& member, M converted, const Reshape& reshape) {
+    using Out = std::invoke_result_t<const Reshape&, M>;
+    if constexpr (IsOptional<Out>::value) {
+        auto reshaped = reshape(std::move(converted));
+        if (!reshaped) return false;
+        member = std::move(*reshaped);
+    } else {
+        member = reshape(std::move(converted));
+    }
+    return true;
+}
+
 struct Identity {
     template <class T>
     T operator()(T v) const {
@@ -269,8 +293,9 @@ struct Identity {
 }  // namespace detail
 
 /// A stored member. `reshape` is the setter's conversion: given the value
-/// already converted to the member's type, it returns what is stored, or
-/// throws to refuse it (the member then keeps its value).
+/// already converted to the member's type, it returns what is stored; it
+/// refuses the value (the member then keeps its value) by answering an
+/// empty optional or by throwing.
 template <class R, class M, class Reshape = detail::Identity>
 FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::string elementType = {}) {
     FieldInfo f;
@@ -282,15 +307,14 @@ FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::strin
     // messages and element types.
     const FieldInfo info{f.name, f.type, f.elementType};
     f.write = [member, reshape, info](DataRecord& r, const Value& v) {
-        M converted = detail::fromValue<M>(v, info);
-        static_cast<R&>(r).*member = reshape(std::move(converted));
+        if (!detail::store(static_cast<R&>(r).*member, detail::fromValue<M>(v, info), reshape))
+            detail::refuse(v, info.name, "the value its setter accepts");
     };
     f.rawWrite = [member, info](DataRecord& r, const Value& v) {
         static_cast<R&>(r).*member = detail::fromValue<M>(v, info);
     };
     f.writeText = [member, reshape, info](DataRecord& r, std::string_view text) {
-        M converted = detail::fromText<M>(text, info);
-        static_cast<R&>(r).*member = reshape(std::move(converted));
+        return detail::store(static_cast<R&>(r).*member, detail::fromText<M>(text, info), reshape);
     };
     f.looseMatch = [member](const DataRecord& r, const Value& c) {
         return detail::looseMatch(static_cast<const R&>(r).*member, c);
