@@ -73,6 +73,8 @@ TEST(ContentPack, PreloaderLoopsUntilTheProgressIsDone) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->totalFrames(), 100);
     EXPECT_EQ(pre->frameOf("loop1"), 2);
+    // It is drawn in the 960 × 540 design space and nothing outside it.
+    EXPECT_EQ(pre->getBounds(pre.get()), (Rectangle{0, 0, 960, 540}));
     std::vector<std::string> log;
     scriptPreloader(*pre, log);
     pre->advance();
