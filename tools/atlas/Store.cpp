@@ -482,8 +482,6 @@ rt::PixelMap facade(bool night) {  // 900 × 420, the store front on the menu's 
     for (double x : {40.0, 560.0}) {
         c.fill(Path().rect(x, 190, 300, 200), glass);
         c.stroke(Path().rect(x, 190, 300, 200), 6, night ? kInk : kOakDark);
-        c.fill(Path().polygon({{x + 20, 200}, {x + 80, 200}, {x + 30, 380}, {x + 10, 340}}),
-               Color::hex(0xFFFFFF, night ? 0.15f : 0.4f));
     }
     c.fill(Path().rect(380, 190, 140, 226), glass);
     c.stroke(Path().rect(380, 190, 140, 226), 6, night ? kInk : kOakDark);
@@ -494,7 +492,29 @@ rt::PixelMap facade(bool night) {  // 900 × 420, the store front on the menu's 
         for (double y = 200; y < 310; y += 10) c.stroke(Path().moveTo(382, y).lineTo(518, y), 1.2, Color::hex(0x5B6273));
     }
     c.fill(Path().rect(0, 404, 900, 16), night ? kInk : kOakDark);
-    return toPixels(c);
+    auto pm = toPixels(c);
+    // Cut the glass so that the shop inside shows through it.
+    std::uint32_t tint = night ? 0x8CFFD27Au : 0x40BFE3EAu;
+    for (double x : {40.0, 560.0}) pm.fillRect(int(x) + 4, 194, 292, 192, tint);
+    pm.fillRect(384, night ? 314 : 194, 63, night ? 99 : 219, tint);
+    pm.fillRect(454, night ? 314 : 194, 63, night ? 99 : 219, tint);
+    if (night) {
+        // Closed for the night: the windows glow over a dim shop inside.
+        for (double x : {40.0, 560.0}) {
+            for (int y = 194; y < 386; ++y)
+                pm.fillRect(int(x) + 4, y, 292, 1, 0xFF000000u | (std::uint32_t(0x7A + (y - 194) / 6) << 16) |
+                                                     (std::uint32_t(0x62 + (y - 194) / 8) << 8) | 0x48u);
+            for (int k = 0; k < 3; ++k) {
+                pm.fillRect(int(x) + 24 + k * 92, 250, 70, 3, 0xFF4A3B2Eu);
+                for (int g = 0; g < 6; ++g) pm.fillRect(int(x) + 26 + k * 92 + g * 11, 254, 9, 40, 0xFF5C4A3Au);
+                pm.fillRect(int(x) + 20 + k * 92, 340, 78, 6, 0xFF4A3B2Eu);
+            }
+        }
+    }
+    // Reflections on the glass.
+    for (double x : {40.0, 560.0})
+        for (int k = 0; k < 40; ++k) pm.fillRect(int(x) + 30 + k / 2, 200 + k * 4, 26, 4, night ? 0x18FFFFFFu : 0x40FFFFFFu);
+    return pm;
 }
 
 rt::PixelMap storeInside() {  // 900 × 400, seen through the windows
@@ -585,11 +605,11 @@ const std::map<std::string, Painting>& table() {
         {"tagscanner-on", [] { return tagScanner(true); }},
         {"background-cashpoint", cashBackWall},
         {"cashpoint_insideDesk", cashInsideDesk},
-        {"floorStore", [] { return planks(1110, 44, kOak, 90); }},
+        {"floorStore", [] { return planks(1420, 44, kOak, 90); }},
         {"floorCabin", [] { return planks(2220, 44, Color::hex(0xE2C29E), 110); }},
         {"floorMenu", [] { return pavement(1110, 44, false); }},
         {"floorNight", [] { return pavement(1110, 44, true); }},
-        {"wallStore", [] { return storeWall(1110, 560, false); }},
+        {"wallStore", [] { return storeWall(1420, 560, false); }},
         {"wallCabin", [] { return storeWall(2220, 560, true); }},
         {"background0", [] { return backdrop(0); }},
         {"background1", [] { return backdrop(1); }},

@@ -7,7 +7,8 @@
 //   korvelo_atlas [--content DIR] [--only ATLAS] [--preview DIR]
 //
 // --preview also writes each page over the wall colour at twice its size,
-// for looking at.
+// for looking at; --scene LAYOUT.xml COLUMN OUT.png draws a rough picture of
+// one column of a scene from the painted textures and exits.
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 
 #include "Art.hpp"
 #include "Pack.hpp"
+#include "Preview.hpp"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
     }
     SDL_Init(0);
     TTF_Init();
+    for (int i = 1; i + 3 < argc; ++i)
+        if (std::string(argv[i]) == "--scene")
+            return atlas::previewScene(content.string(), argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3],
+                                       readStock(content)) ? 0 : 1;
     auto list = readTextureList(content / "textures.txt");
     if (list.order.empty()) {
         std::fprintf(stderr, "korvelo_atlas: no atlases in %s\n", (content / "textures.txt").c_str());
