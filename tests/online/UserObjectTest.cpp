@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,16 @@ TEST_F(UserObjectTest, StoredFieldsOfTheWrongKindAreIgnored) {
     EXPECT_FALSE(user().isLoggedIn());
     EXPECT_EQ(user().currentXP(), 0);
     EXPECT_EQ(user().username(), kAyse);
+}
+
+TEST_F(UserObjectTest, ASecondSignInBeforeTheFirstAnswerTakesBothAnswers) {
+    startGateway("delay", {"--delay", "100"});
+    std::vector<std::string> first, second;
+    user().authentication(kAyse, "yanlış", [&](bool ok) { first.push_back(ok ? "yes" : "no"); });
+    user().authentication(kAyse, kAysePassword, [&](bool ok) { second.push_back(ok ? "yes" : "no"); });
+    ASSERT_TRUE(pumpUntil([&] { return second.size() == 2; }));
+    pumpFor(50);
+    EXPECT_TRUE(first.empty());
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(second, (std::vector<std::string>{"no", "yes"})) << "the refusal and the acceptance";
 }
