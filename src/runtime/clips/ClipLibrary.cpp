@@ -109,8 +109,17 @@ private:
     int integer(const pugi::xml_node& el, const char* attr, int def, const std::string& symbol) const {
         double d = number(el, attr, def, symbol);
         if (d != std::floor(d)) fail(line(el), symbol, std::string(attr) + " must be a whole number");
+        if (std::abs(d) > kMaxWhole) fail(line(el), symbol, std::string(attr) + " is out of range");
         return static_cast<int>(d);
     }
+    // Sizes of shapes and text boxes: positive and below what a picture can hold.
+    double extent(const pugi::xml_node& el, const char* attr, double def, const std::string& symbol) const {
+        double d = number(el, attr, def, symbol);
+        if (!(d > 0) || d > kMaxExtent)
+            fail(line(el), symbol, "<" + std::string(el.name()) + "> " + attr + " must be above 0 and at most 8192");
+        return d;
+    }
+    static constexpr double kMaxWhole = 1'000'000, kMaxExtent = 8192;
     bool flag(const pugi::xml_node& el, const char* attr, bool def, const std::string& symbol) const {
         auto a = el.attribute(attr);
         if (!a) return def;
@@ -317,9 +326,8 @@ private:
         if (n == "rect" || n == "ellipse") {
             allow(el, {KORVELO_COMMON, "width", "height", "radius", "color", "fillAlpha", "line", "lineColor", "lineAlpha"}, sn);
             item.kind = n == "rect" ? ClipItem::Kind::Rect : ClipItem::Kind::Ellipse;
-            item.width = number(el, "width", 0, sn);
-            item.height = number(el, "height", 0, sn);
-            if (item.width <= 0 || item.height <= 0) fail(item.line, sn, "<" + n + "> needs a positive width and height");
+            item.width = extent(el, "width", 0, sn);
+            item.height = extent(el, "height", 0, sn);
             item.radius = number(el, "radius", 0, sn);
             shapeStyle();
         } else if (n == "poly") {
@@ -358,12 +366,12 @@ private:
             allow(el, {KORVELO_COMMON, "width", "height", "font", "size", "color", "bold", "align", "leading", "multiline",
                        "wordWrap", "autoSize", "input", "password", "maxChars", "restrict", "html"}, sn);
             item.kind = ClipItem::Kind::Text;
-            item.width = number(el, "width", 100, sn);
-            item.height = number(el, "height", 20, sn);
+            item.width = extent(el, "width", 100, sn);
+            item.height = extent(el, "height", 20, sn);
             auto& t = item.text;
             t.font = el.attribute("font").value();
             t.size = number(el, "size", 12, sn);
-            if (t.size <= 0) fail(item.line, sn, "text size must be positive");
+            if (!(t.size > 0) || t.size > 512) fail(item.line, sn, "text size must be above 0 and at most 512");
             if (el.attribute("color")) t.color = colour(el, "color", sn);
             t.bold = flag(el, "bold", false, sn);
             t.align = el.attribute("align") ? el.attribute("align").value() : "left";

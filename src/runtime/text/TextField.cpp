@@ -677,8 +677,9 @@ void TextField::relayout() {
 // --- drawing -----------------------------------------------------------------------------
 
 PixelMap TextField::rasterize(double scale) const {
-    int w = std::max(1, static_cast<int>(std::ceil(boxW_ * scale)));
-    int h = std::max(1, static_cast<int>(std::ceil(boxH_ * scale)));
+    // The box, but never more than a texture can hold.
+    int w = std::clamp(static_cast<int>(std::ceil(boxW_ * scale)), 1, 8192);
+    int h = std::clamp(static_cast<int>(std::ceil(boxH_ * scale)), 1, 8192);
     PixelMap pm(w, h, 0);
     for (std::size_t k = 0; k < lines_.size(); ++k) {
         const Line& ln = lines_[k];

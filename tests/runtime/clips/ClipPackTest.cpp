@@ -312,6 +312,11 @@ TEST(ClipPack, BrokenPacksNameFileLineAndSymbol) {
         {"<clips>\n<symbol name=\"A\">\n<layer><key frame=\"1\" tween=\"motion\"/></layer></symbol></clips>", 3, "A",
          "no key to go to"},
         {"<clips>\n<symbol name=\"A\">\n</clips>", 3, "", "malformed XML"},
+        {"<clips>\n<symbol name=\"A\" frames=\"4e9\"/></clips>", 2, "A", "frames is out of range"},
+        {"<clips>\n<symbol name=\"A\">\n<layer><key>\n<text width=\"1e9\">x</text></key></layer></symbol></clips>", 4, "A",
+         "width must be above 0"},
+        {"<clips>\n<symbol name=\"A\">\n<layer><key>\n<rect width=\"0\" height=\"4\" color=\"#FFFFFF\"/></key></layer></symbol></clips>",
+         4, "A", "width must be above 0"},
     };
     for (const auto& c : cases) {
         try {
