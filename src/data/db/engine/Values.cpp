@@ -49,6 +49,17 @@ double readNumber(std::string_view text) {
     while (e > b && isBlank(text[e - 1])) --e;
     const std::string_view t = text.substr(b, e - b);
     if (t.empty()) return 0.0;
+    // Whole numbers of up to 15 digits, most of the content's values, are
+    // exact as they are summed up.
+    if (t.size() <= 16) {
+        std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+        if (i < t.size()) {
+            std::int64_t n = 0;
+            std::size_t j = i;
+            while (j < t.size() && isDigit(t[j])) n = n * 10 + (t[j++] - '0');
+            if (j == t.size() && j - i <= 15) return t[0] == '-' ? -static_cast<double>(n) : static_cast<double>(n);
+        }
+    }
     if (!isDecimal(t)) return kNaN;
     // The grammar is checked, so from_chars reads exactly this text as a
     // decimal (it takes no leading plus sign).
