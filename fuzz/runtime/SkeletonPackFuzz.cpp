@@ -1,12 +1,17 @@
 // Feeds arbitrary bytes to the skeleton pack loader. The input is split at
 // the first NUL into a skeleton and an atlas description. Anything but a
 // PackError escaping, a crash or a sanitizer report is a finding; a
-// skeleton that loads must keep the promises armatures build on.
+// skeleton that loads must keep the promises armatures build on, and its
+// armatures must build, play every animation and draw.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include <memory>
+#include <vector>
+
+#include "runtime/skeleton/Armature.hpp"
 #include "runtime/skeleton/SkeletonData.hpp"
 
 namespace {
@@ -38,9 +43,28 @@ void checkSkeleton(const rt::SkeletonData& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const auto cut = all.find('\0');
+    std::shared_ptr<const rt::SkeletonData> skeleton;
     try {
-        checkSkeleton(rt::SkeletonData::parse(all.substr(0, cut)));
+        auto parsed = std::make_shared<rt::SkeletonData>(rt::SkeletonData::parse(all.substr(0, cut)));
+        checkSkeleton(*parsed);
+        skeleton = parsed;
     } catch (const rt::PackError&) {
+    }
+    if (skeleton) {
+        for (const auto& a : skeleton->armatures) {
+            auto armature = rt::Armature::build(skeleton, nullptr, a.name);
+            require(armature != nullptr);
+            for (const auto& anim : a.animations) {
+                armature->play(anim.name);
+                for (int i = 0; i < 3; ++i) armature->advance(41.5);
+                armature->showPose(anim.name, anim.duration / 2);
+                armature->resume();
+                armature->advance(1e6);
+            }
+            std::vector<rt::SkinVertex> v;
+            std::vector<int> idx;
+            armature->appendGeometry(rt::Affine{}, v, idx);
+        }
     }
     if (cut != std::string_view::npos) {
         try {

@@ -549,6 +549,18 @@ Part garment(const Customer& c, View v) {
     return p;
 }
 
+Part shadow(const Customer& c, View v) {
+    const double H = Body(c).H;
+    const double rx = (v == View::Side ? 0.13 : 0.1) * H, ry = 0.022 * H;
+    Part p;
+    // Concentric ellipses of faint ink: darkest in the middle, soft at the rim.
+    for (int i = 0; i < 5; ++i) {
+        const double k = 1 - 0.16 * i;
+        p.flat(Path().ellipse(0, 0, rx * k, ry * k), kInk.withAlpha(0.07f));
+    }
+    return p;
+}
+
 // ---------------------------------------------------------------- face
 
 Part lids(const Customer& c, View v, Lids which) {

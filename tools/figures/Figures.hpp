@@ -106,6 +106,8 @@ Part hairBack(const Customer& c, View v);
 Part hairFront(const Customer& c, View v);
 Part shoppingBag(const Customer& c, View v);
 Part garment(const Customer& c, View v);
+/// The soft shadow on the floor under the figure.
+Part shadow(const Customer& c, View v);
 
 // Face parts, relative to their face bone.
 enum class Lids { Open, Happy, Impatient, Closed };

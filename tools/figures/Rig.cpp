@@ -323,6 +323,7 @@ Json Rig::build(const std::string& armatureName) {
         image("Hand_" + s, "Hand_" + s, hand(c_, v_, far("Hand_" + s)));
     };
 
+    image("Shadow", "root", shadow(c_, v_));
     if (v_ == View::Front) {
         image("HairBack", "Head", hairBack(c_, v_));
         legs("R");
