@@ -192,6 +192,8 @@ Part torso(const Customer& c, const Outfit& o, View v) {
         outline = spline(all);
     }
     p.shape(outline, shirt);
+    // The hips run on into the legs: no outline across the thighs.
+    if (o.kind != Bottom::Skirt) p.layers.back().outlineAbove = -0.01 * H;
     // Trousers or skirt waist below the top's hem.
     const Color bottomColour = hex(o.bottom);
     p.detail(Path().rect(-0.2 * H, -0.052 * H, 0.4 * H, 0.2 * H), bottomColour, 2);

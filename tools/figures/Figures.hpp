@@ -69,6 +69,7 @@ struct Layer {
     Style style = Shape;
     double line = 2;         // outline or line width in pixels
     bool clipToBase = false; // limited to the part's first layer
+    double outlineAbove = 1e300;  // a shape's outline is drawn only above this y
 };
 
 struct Part {

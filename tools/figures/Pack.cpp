@@ -29,7 +29,21 @@ Json PackWriter::image(const std::string& region, const Part& part, double scale
             if (i == 0) base = canvas.coverage(path);
             const paint::Mask* clip = l.clipToBase ? &base : nullptr;
             switch (l.style) {
-                case Layer::Shape: canvas.shape(path, l.color, shadeOffset, clip, l.line); break;
+                case Layer::Shape:
+                    if (l.outlineAbove < 1e299) {
+                        // Fill, then the outline only where it lies above the cut.
+                        canvas.shape(path, l.color, shadeOffset, clip, 0);
+                        paint::Mask line = canvas.strokeCoverage(path, l.line);
+                        if (clip) line.intersect(*clip);
+                        const double cut = (l.outlineAbove - box.y0) * ppu + margin;
+                        paint::Path below;
+                        below.rect(-1, cut, canvas.width() + 2, canvas.height() + 2);
+                        line.subtract(canvas.coverage(below));
+                        canvas.fill(line, paint::Canvas::outlineTone(l.color));
+                    } else {
+                        canvas.shape(path, l.color, shadeOffset, clip, l.line);
+                    }
+                    break;
                 case Layer::Flat: {
                     paint::Mask m = canvas.coverage(path);
                     if (clip) m.intersect(*clip);
