@@ -508,3 +508,34 @@ TEST_F(AssetFixture, FontsAreBuiltAfterTheAtlasesAndRegisteredUnderTheirPage) {
     EXPECT_TRUE(store->getXmlNames().empty());
     rt::BitmapFont::unregisterFont("glyphs");
 }
+
+// --- other loaders -------------------------------------------------------------------------------
+
+TEST_F(AssetFixture, AnAddressWithoutExtensionTakesOneFromItsMediaType) {
+    writePng("pic.png", rt::PixelMap(3, 2, 0xFF00FF00));
+    auto png = *rt::io::readBytes("pic.png");
+    std::vector<std::string> asked;
+    store->setUrlLoader([&](const std::string& url, const std::function<void(double)>& progress) {
+        asked.push_back(url);
+        UrlResponse r;
+        if (url == "remote/missing") {
+            r.error = "404 Not Found";
+            return r;
+        }
+        progress(0.5);
+        r.ok = true;
+        r.bytes = png;
+        r.headers["Content-Type"] = url == "remote/picture" ? "image/png" : "text/plain";
+        return r;
+    });
+    store->verbose = true;
+    store->enqueue({std::string("remote/picture"), std::string("remote/text"), std::string("remote/missing")});
+    store->loadQueue(recorder());
+    runToEnd();
+    EXPECT_EQ(asked, (std::vector<std::string>{"remote/picture", "remote/text", "remote/missing"}));
+    ASSERT_TRUE(store->getTexture("picture"));
+    EXPECT_EQ(store->getTexture("picture")->width(), 3);
+    EXPECT_TRUE(store->getByteArray("text"));  // not a picture type: the bytes themselves
+    EXPECT_TRUE(traces.contains("[AssetManager] IO error: 404 Not Found"));
+    EXPECT_EQ(reports.back(), 1);
+}

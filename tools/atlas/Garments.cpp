@@ -167,29 +167,48 @@ rt::PixelMap crumpled(const std::string& name, const GarmentLook& g) {
     Color col = garmentColor(g.color, g.tone);
     Seeded rnd(name);
     Canvas c(60, 32);
-    // A piece sticking out tells the type at a glance.
-    if (g.type == "pants")
-        c.shape(Path().capsule(40, 22, 9, 56, 28, 8), col.shade(-0.06f), 1.5, nullptr, 1.5);
-    else if (g.type == "tshirt")
-        c.shape(Path().polygon({{42, 14}, {56, 16}, {52, 25}, {41, 22}}), col.shade(-0.06f), 1.5, nullptr, 1.5);
-    else if (g.type == "shirt")
-        c.shape(Path().capsule(42, 18, 7, 57, 26, 5), col.shade(-0.06f), 1.5, nullptr, 1.5);
-    std::vector<Vec> pts;
-    int n = 11;
-    for (int i = 0; i < n; ++i) {
-        double a = 2 * kPi * i / n;
-        double r = rnd.range(0.82, 1.08);
-        pts.push_back({28 + std::cos(a) * 24 * r, 20 + std::sin(a) * 10 * r});
+    auto blob = [&](double cx, double cy, double rx, double ry, int n, double wobble) {
+        std::vector<Vec> pts;
+        for (int i = 0; i < n; ++i) {
+            double a = 2 * kPi * i / n;
+            double r = 1 + rnd.range(-wobble, wobble);
+            pts.push_back({cx + std::cos(a) * rx * r, cy + std::sin(a) * ry * r});
+        }
+        return Path().spline(pts, true);
+    };
+    // What sticks out of the heap tells the type at a glance.
+    if (g.type == "pants") {
+        c.shape(Path().capsule(36, 22, 10, 57, 27, 9), col.shade(-0.05f), 1.5, nullptr, 1.5);
+        c.shape(Path().capsule(22, 24, 10, 4, 29, 9), col.shade(-0.1f), 1.5, nullptr, 1.5);
+    } else if (g.type == "tshirt") {
+        c.shape(Path().polygon({{40, 12}, {57, 14}, {53, 24}, {40, 22}}), col.shade(-0.05f), 1.5, nullptr, 1.5);
+    } else if (g.type == "shirt") {
+        c.shape(Path().capsule(40, 17, 8, 55, 26, 6), col.shade(-0.05f), 1.5, nullptr, 1.5);
+        c.fill(Path().polygon({{52, 23}, {58, 27}, {56, 30}, {50, 27}}), col.shade(-0.22f));
+    } else {
+        c.shape(Path().capsule(40, 18, 9, 55, 25, 8), col.shade(-0.05f), 1.5, nullptr, 1.5);
+        c.fill(Path().polygon({{51, 22}, {58, 24}, {57, 29}, {50, 27}}), col.shade(-0.22f));
     }
-    c.shape(Path().spline(pts, true), col, 3);
-    for (int k = 0; k < 3; ++k) {
-        double x = rnd.range(12, 40), y = rnd.range(14, 24);
-        detail(c, Path().moveTo(x, y).quadTo(x + 5, y - 3, x + rnd.range(8, 13), y + rnd.range(-2, 2)), col, 1);
+    c.shape(blob(29, 21, 25, 9, 13, 0.14), col, 3);
+    c.shape(blob(rnd.range(22, 34), 17, 13, 6, 9, 0.18), col.shade(0.06f), 2, nullptr, 1.4);
+    for (int k = 0; k < 4; ++k) {
+        double x = rnd.range(8, 44), y = rnd.range(14, 26);
+        detail(c, Path().moveTo(x, y).quadTo(x + 4, y - 3, x + rnd.range(6, 11), y + rnd.range(-2, 2)), col, 1);
     }
-    if (g.type == "shirt") c.shape(Path().polygon({{14, 12}, {24, 15}, {16, 20}}), col.mix(kWhite, 0.3f), 1, nullptr, 1);
+    if (g.type == "tshirt") c.fill(Path().ellipse(20, 15, 6, 3), Canvas::outlineTone(col).withAlpha(0.6f));
+    if (g.type == "shirt") {
+        c.shape(Path().polygon({{10, 12}, {22, 14}, {14, 20}}), col.mix(kWhite, 0.3f), 1, nullptr, 1);
+        for (double x : {26.0, 32.0}) c.fill(Path().ellipse(x, 22, 1.1, 1.1), Canvas::outlineTone(col));
+    }
     if (g.type == "sweatshirt") {
-        c.shape(Path().ellipse(14, 15, 7, 5), col.shade(-0.12f), 1, nullptr, 1.3);
-        c.stroke(Path().moveTo(24, 18).quadTo(27, 24, 25, 28), 1, kWhite.shade(-0.1f));
+        c.shape(Path().ellipse(13, 15, 8, 6), col.shade(-0.1f), 1, nullptr, 1.3);
+        c.fill(Path().ellipse(13, 16, 4, 3), Canvas::outlineTone(col).withAlpha(0.7f));
+        c.stroke(Path().moveTo(20, 18).quadTo(23, 24, 21, 28), 1, kWhite.shade(-0.1f));
+        c.stroke(Path().moveTo(23, 18).quadTo(27, 23, 26, 28), 1, kWhite.shade(-0.1f));
+    }
+    if (g.type == "pants") {
+        c.fill(Path().rect(14, 12, 24, 4), col.shade(-0.18f));
+        c.fill(Path().rect(24, 11, 2, 6), Canvas::outlineTone(col));
     }
     return toPixels(c);
 }
