@@ -282,7 +282,6 @@ int main(int argc, char** argv) {
     };
     placePreloader();
     app->stage()->addEventListener("resize", [&](Event&) { placePreloader(); });
-    ClipClock::install();
 
     if (opt.offscreen) {
         if (progress >= 0) {

@@ -1,5 +1,7 @@
 #include "runtime/platform/Application.hpp"
 
+#include "runtime/clips/MovieClip.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -36,6 +38,8 @@ std::unique_ptr<Application> Application::create(const Options& o) {
     app->renderHook_ = ScopedHook(FramePhase::Render, [self](double, double) {
         if (self->rendering_) self->renderFrame();
     });
+    // Editor-drawn clips play in the Animation phase.
+    ClipClock::install();
     return app;
 }
 

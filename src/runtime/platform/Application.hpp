@@ -4,7 +4,7 @@
 //
 // create() installs three frame-loop hooks: Input (pump SDL events into the
 // stage), EnterFrame (the stage's enterFrame broadcast) and Render (draw the
-// stage). Offscreen applications need no display at all, so every frame can
+// stage), and the clip clock in the Animation phase (ClipClock). Offscreen applications need no display at all, so every frame can
 // be saved as a PNG.
 //
 // SDL mouse events synthesised from touches are ignored: fingers arrive as
