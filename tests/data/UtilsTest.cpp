@@ -118,7 +118,7 @@ TEST(ArrayUtils, PicksFillsSumsAndCopies) {
     EXPECT_EQ(numbers(ArrayUtils::clone(Value::object({{"a", 5}, {"b", 6}}))), (std::vector<double>{5, 6}));
 }
 
-TEST(ArrayUtils, SortByKeySpec) {
+TEST(ArrayUtils, SortByKeyPattern) {
     auto z = [](double v) { return Value::object({{"zIndex", v}}); };
     auto asc = ArrayUtils::sortBy(Value::object({{"zIndex", true}}));
     auto desc = ArrayUtils::sortBy(Value::object({{"zIndex", false}}));

@@ -27,9 +27,9 @@ struct Leaf {
     bool ascending;
 };
 
-void collectLeaves(const Value& spec, std::vector<std::string>& path, std::vector<Leaf>& out) {
-    if (!spec.isObject()) return;
-    for (const auto& [key, v] : spec.asObject()->entries()) {
+void collectLeaves(const Value& keys, std::vector<std::string>& path, std::vector<Leaf>& out) {
+    if (!keys.isObject()) return;
+    for (const auto& [key, v] : keys.asObject()->entries()) {
         path.push_back(key);
         if (v.isObject() || v.isNull())
             collectLeaves(v, path, out);

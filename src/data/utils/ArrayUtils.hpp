@@ -1,6 +1,6 @@
 #pragma once
 // List operations: uniform and weighted random picks, filled lists, shallow
-// copies, sums, the in-place shuffle and comparators built from a key spec.
+// copies, sums, the in-place shuffle and comparators built from a key pattern.
 // A "list" is a list value or a table value (DBTableScheme).
 
 #include <cstdint>
@@ -30,7 +30,7 @@ class ArrayUtils {
     static double sum(const rt::Value& array);
     /// Reorders the list in place, every order equally likely, and returns it.
     static rt::Value shuffle(const rt::Value& array);
-    /// A comparator from a key spec ({"zIndex": true} ascending, false
+    /// A comparator from a key pattern ({"zIndex": true} ascending, false
     /// descending; nested objects for nested properties).
     static Comparator sortBy(const rt::Value& q);
 };
