@@ -49,7 +49,7 @@ Body::Body(const Customer& c) : H(c.height) {
     waistX = (f ? 0.056 : 0.07) * H;
     hipX = (f ? 0.08 : 0.072) * H;
     hipJointX = (f ? 0.042 : 0.04) * H;
-    upperArm = 0.18 * H;
+    upperArm = 0.165 * H;
     foreArm = 0.16 * H;
     thigh = 0.235 * H;
     shin = 0.235 * H;

@@ -297,7 +297,7 @@ Json Rig::build(const std::string& armatureName) {
         const double sx = side ? 0.004 * H : (std::string(s) == "L" ? left : -left) * b_.shoulderX;
         const double lx = side ? (std::string(s) == "L" ? -0.006 : 0.006) * H : (std::string(s) == "L" ? left : -left) * b_.hipJointX;
         const std::string S = s;
-        bone("Arm_" + S + "_U", "Body", sx, b_.shoulderY + 0.01 * H);
+        bone("Arm_" + S + "_U", "Body", sx, b_.shoulderY + 0.028 * H);
         bone("Arm_" + S, "Arm_" + S + "_U", 0, b_.upperArm);
         bone("Hand_" + S, "Arm_" + S, 0, b_.foreArm);
         bone("Leg_" + S + "_U", "Hip", lx, 0.02 * H);
