@@ -4,7 +4,10 @@
 // Atlases holding a picture that a layout tests by alpha carry
 // cache="true". The same content gives the same bytes.
 //
-//   korvelo_atlas [--content DIR] [--only ATLAS] [--preview DIR]
+//   korvelo_atlas [--content DIR] [--only ATLAS] [--preview DIR] [--check]
+//
+// --check writes nothing and fails when the committed atlases differ from
+// what the generator makes.
 //
 // --preview also writes each page over the wall colour at twice its size,
 // for looking at; --scene LAYOUT.xml COLUMN OUT.png draws a rough picture of
@@ -89,8 +92,15 @@ bool tall(const rt::PixelMap& p) { return p.height() > p.width() * 8 / 5 && p.he
 int main(int argc, char** argv) {
     fs::path content = KORVELO_CONTENT_DIR;
     std::string only, preview;
+    bool check = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--check") check = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i];
+        if (k == "--check") {
+            --i;
+            continue;
+        }
         if (k == "--content") content = argv[i + 1];
         else if (k == "--only") only = argv[i + 1];
         else if (k == "--preview") preview = argv[i + 1];
@@ -108,7 +118,7 @@ int main(int argc, char** argv) {
     }
     auto stock = readStock(content);
     auto alpha = alphaTested(content);
-    fs::create_directories(content / "assets");
+    if (!check) fs::create_directories(content / "assets");
     int failures = 0;
     for (const auto& atlasName : list.order) {
         if (!only.empty() && atlasName != only) continue;
@@ -127,11 +137,24 @@ int main(int argc, char** argv) {
         }
         auto page = atlas::pack(pieces);
         std::string png = atlasName + ".png";
+        std::string xml = atlas::describe(page, png, cache);
+        if (check) {
+            // Compare pixels and description with the committed files.
+            auto committed = rt::PixelMap::load((content / "assets" / png).string());
+            std::ifstream in(content / "assets" / (atlasName + ".xml"), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            bool same = committed && committed->width() == page.pixels.width() &&
+                        committed->height() == page.pixels.height() && committed->bytes() == page.pixels.bytes() &&
+                        text == xml;
+            std::printf("%-20s %s\n", atlasName.c_str(), same ? "up to date" : "DIFFERS from the generator");
+            failures += same ? 0 : 1;
+            continue;
+        }
         if (!page.pixels.savePng((content / "assets" / png).string())) {
             std::fprintf(stderr, "korvelo_atlas: cannot write %s\n", png.c_str());
             return 1;
         }
-        std::ofstream(content / "assets" / (atlasName + ".xml"), std::ios::binary) << atlas::describe(page, png, cache);
+        std::ofstream(content / "assets" / (atlasName + ".xml"), std::ios::binary) << xml;
         if (!preview.empty()) {
             const auto& px = page.pixels;
             rt::PixelMap big(px.width() * 2, px.height() * 2);
@@ -153,7 +176,5 @@ int main(int argc, char** argv) {
         std::printf("%-20s %4dx%-4d %3zu textures (%d rotated)%s\n", atlasName.c_str(), page.pixels.width(),
                     page.pixels.height(), page.regions.size(), rotated, cache ? " cache" : "");
     }
-    TTF_Quit();
-    SDL_Quit();
     return failures ? 1 : 0;
 }
