@@ -342,16 +342,22 @@ Json Rig::build(const std::string& armatureName) {
         image("Hand_L", "Hand_L", hand(c_, v_, false));
         bag();
     } else if (v_ == View::Back) {
+        // From behind, forearms and hands that reach forward disappear behind
+        // the back; hanging ones still show beside it.
         legs("R");
         legs("L");
         if (hasSkirt()) clothingSlot("Skirt");
         carried();
+        for (const char* s : {"R", "L"}) {
+            clothingSlot(std::string("Arm_") + s);
+            image(std::string("Hand_") + s, std::string("Hand_") + s, hand(c_, v_, false));
+        }
+        bag();
         clothingSlot("Body");
         image("Head", "Head", head(c_, v_));
         image("HairFront", "Head", hairFront(c_, v_));
-        arm("R");
-        arm("L");
-        bag();
+        clothingSlot("Arm_R_U");
+        clothingSlot("Arm_L_U");
     } else {
         arm("R");
         legs("R");
