@@ -3,12 +3,19 @@
 // same bytes.
 //
 //   korvelo_figures [content dir]     (default: the source tree's content/)
+//   korvelo_figures --check [content dir]
+//
+// --check writes the packs to a scratch folder and fails when any file
+// differs from the committed one.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include <unistd.h>
 
 #include "Figures.hpp"
 #include "Pack.hpp"
@@ -17,6 +24,11 @@
 using namespace figures;
 
 namespace {
+
+std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 bool writeText(const std::filesystem::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary);
@@ -54,7 +66,11 @@ void plantFeet(Json& skeleton) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path content = argc > 1 ? argv[1] : KORVELO_CONTENT_DIR;
+    const bool check = argc > 1 && std::string(argv[1]) == "--check";
+    const int rest = check ? 2 : 1;
+    const std::filesystem::path committed = argc > rest ? argv[rest] : KORVELO_CONTENT_DIR;
+    const std::filesystem::path content =
+        check ? std::filesystem::temp_directory_path() / ("korvelo_figures_check_" + std::to_string(::getpid())) : committed;
     struct ViewInfo {
         View view;
         const char* name;
@@ -80,6 +96,20 @@ int main(int argc, char** argv) {
             }
             ++written;
         }
+    }
+    if (check) {
+        int differing = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "characters")) {
+            if (!entry.is_regular_file()) continue;
+            const auto relative = std::filesystem::relative(entry.path(), content);
+            if (readBytes(entry.path()) != readBytes(committed / relative)) {
+                std::fprintf(stderr, "differs from the generator: %s\n", relative.string().c_str());
+                ++differing;
+            }
+        }
+        std::filesystem::remove_all(content);
+        std::printf("%d packs checked, %d files differ\n", written, differing);
+        return differing == 0 ? 0 : 1;
     }
     std::printf("wrote %d packs under %s\n", written, (content / "characters").string().c_str());
     return 0;
