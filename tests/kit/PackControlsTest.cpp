@@ -13,6 +13,10 @@
 #include "kit/ui/controlers/AbstractButton.hpp"
 #include "kit/ui/controlers/RadioGroup.hpp"
 #include "kit/ui/controlers/ToggleButton.hpp"
+#include "kit/ui/controlers/ScrollableControl.hpp"
+#include "runtime/FrameLoop.hpp"
+#include "runtime/Time.hpp"
+#include "runtime/text/TextField.hpp"
 #include "runtime/clips/ClipLibrary.hpp"
 #include "runtime/clips/MovieClip.hpp"
 #include "runtime/display/SdlRenderer.hpp"
@@ -99,4 +103,46 @@ TEST(PackControls, PillButtonsTogglesAndSliderFromThePack) {
 
     slider->dispose();
     RadioGroup::killRadioGroup(tabs);
+}
+
+TEST(PackControls, ScrollListOfLevelRowsFromThePack) {
+    rt::ManualTime time;
+    rt::FrameLoop::instance().reset();
+    PackBench b;
+    auto list = b.place("McScrollList", 80, 0);
+    auto bar = VScrollerControl::create(list->child("mcVScroller"));
+    bar->setSnapInterval(60);  // one row per wheel notch
+    auto panel = ScrollableControl::create(list->child("mcScrollPanel"), bar);
+    panel->setVgap(-4);
+    const char* days[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
+    std::vector<std::shared_ptr<AbstractButton>> rows;
+    for (const char* day : days) {
+        auto row = pack()->create("McListRow");
+        row->childAs<rt::TextField>("txtTitle")->setText(day);
+        panel->addItem(row);
+        rows.push_back(AbstractButton::create(row, day));
+    }
+    EXPECT_TRUE(list->child("mcVScroller")->visible());  // seven rows overflow the panel
+    double firstY = rows[0]->host()->getBounds(nullptr).y;
+    b.stage->pointerMove(0, 200, 200);
+    b.stage->wheel(-1);
+    for (int i = 0; i < 30; ++i) {
+        time.clock().advance(16);
+        rt::FrameLoop::instance().step();
+    }
+    EXPECT_LT(rows[0]->host()->getBounds(nullptr).y, firstY);  // rolled towards the list's end
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::MovieClip>(rows[1]->host())->currentLabel().empty(), false);
+
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    auto r = rt::SdlRenderer::offscreen(640, 400);
+    ASSERT_TRUE(r);
+    b.stage->render(*r, 0xFFF7F1E8);
+    auto pm = r->readPixels();
+    ASSERT_TRUE(pm);
+    if (const char* out = std::getenv("KORVELO_SNAPSHOT_DIR")) pm->savePng(std::string(out) + "/kit-scroll.png");
+    // Nothing of the rows shows below the panel's viewport.
+    EXPECT_EQ(pm->getPixel32(300, 395), 0xFFF7F1E8u) << std::hex << pm->getPixel32(300, 395);
+    for (auto& row : rows) row->dispose();
+    panel->dispose();
+    rt::FrameLoop::instance().reset();
 }
