@@ -309,9 +309,9 @@ Part head(const Customer& c, View v) {
                    .close();
     }
     p.flat(face, Color{0, 0, 0, 0});
-    const double neckX = v == View::Side ? 0.25 * b.rx : 0;
-    p.shape(Path().capsule(neckX, 0.012 * b.H, 0.044 * b.H, neckX, b.headCY + 0.4 * b.ry, 0.042 * b.H),
-            skin.shade(-0.08f));
+    const double neckX = v == View::Side ? 0.22 * b.rx : 0;
+    const double neckW = (v == View::Side ? 0.052 : 0.044) * b.H;
+    p.shape(Path().capsule(neckX, 0.012 * b.H, neckW, neckX, b.headCY + 0.4 * b.ry, neckW * 0.95), skin.shade(-0.08f));
     if (v == View::Side) {
         p.shape(Path().ellipse(0.2 * b.rx, b.headCY + 0.12 * b.ry, 0.17 * b.rx, 0.26 * b.ry), skin, 1.5);
     } else {
@@ -359,6 +359,15 @@ Part head(const Customer& c, View v) {
             p.line(Path().moveTo(-f.eyeSpacing + ew * 1.55, f.eyesY).quadTo(0, f.eyesY - eh, f.eyeSpacing - ew * 1.55, f.eyesY),
                    frame, 1.5);
     }
+    return p;
+}
+
+Part ear(const Customer& c) {
+    const Body b(c);
+    Part p;
+    p.shape(Path().ellipse(0.2 * b.rx, b.headCY + 0.12 * b.ry, 0.17 * b.rx, 0.26 * b.ry), skinOf(c), 1.5);
+    p.line(Path().moveTo(0.14 * b.rx, b.headCY + 0.02 * b.ry).quadTo(0.26 * b.rx, b.headCY + 0.1 * b.ry, 0.16 * b.rx, b.headCY + 0.26 * b.ry),
+           skinOf(c).shade(-0.3f), 1.1, true);
     return p;
 }
 

@@ -103,6 +103,8 @@ Part foot(const Customer& c, const Outfit& o, View v, bool far);
 Part torso(const Customer& c, const Outfit& o, View v);
 Part skirt(const Customer& c, const Outfit& o, View v);
 Part head(const Customer& c, View v);
+/// The near ear of a side view, drawn over short hair.
+Part ear(const Customer& c);
 Part hairBack(const Customer& c, View v);
 Part hairFront(const Customer& c, View v);
 Part shoppingBag(const Customer& c, View v);

@@ -368,6 +368,9 @@ Json Rig::build(const std::string& armatureName) {
         image("Head", "Head", head(c_, v_));
         faceSlots();
         image("HairFront", "Head", hairFront(c_, v_));
+        const bool shortHair = c_.hairStyle == HairStyle::Quiff || c_.hairStyle == HairStyle::Buzz ||
+                               c_.hairStyle == HairStyle::Receding || c_.hairStyle == HairStyle::CurlyPuff;
+        if (shortHair) image("Ear", "Head", ear(c_));
         carried();
         arm("L");
         bag();
