@@ -4,15 +4,16 @@
 
 namespace korvelo {
 
-AlphaImage::AlphaImage(const std::string& name, AssetManager& assets) : rt::Image(assets.getTexture(name)) {
-    setTexture(name, assets);
+AlphaImage::AlphaImage(const std::string& textureName, AssetManager& assets)
+    : rt::Image(assets.getTexture(textureName)) {
+    setTexture(textureName, assets);
 }
 
-void AlphaImage::setTexture(const std::string& name, AssetManager& assets) {
-    auto texture = assets.getTexture(name);
+void AlphaImage::setTexture(const std::string& textureName, AssetManager& assets) {
+    auto texture = assets.getTexture(textureName);
     rt::Image::setTexture(texture);
-    m_name = name;
-    m_atlasName = assets.getAtlasName(name);
+    m_name = textureName;
+    m_atlasName = assets.getAtlasName(textureName);
     m_TextureAtlas = m_atlasName ? assets.getTextureAtlas(*m_atlasName) : nullptr;
     auto pixels = m_atlasName ? assets.getBitmapData(*m_atlasName) : nullptr;
     m_BitmapData.reset();

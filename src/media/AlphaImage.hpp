@@ -20,11 +20,11 @@ namespace korvelo {
 
 class AlphaImage : public rt::Image {
 public:
-    AlphaImage(const std::string& name, AssetManager& assets);
+    AlphaImage(const std::string& textureName, AssetManager& assets);
 
     /// Binds the image to the texture of that name, replacing texture,
     /// names and alpha map.
-    void setTexture(const std::string& name, AssetManager& assets);
+    void setTexture(const std::string& textureName, AssetManager& assets);
 
     /// The image or null. For touch, a transparent pixel of the alpha map
     /// inside the bounds answers null; every other test is the ordinary one.

@@ -39,8 +39,11 @@ TEST(BitmapFonts, EachFontIsBuiltOnceAndRegisteredUnderItsFace) {
         auto font = c.get();
         ASSERT_TRUE(font);
         EXPECT_EQ(rt::BitmapFont::get(font->name()), font);
-        for (std::uint32_t cp : codePoints(c.glyphs))
-            if (cp != '\n') EXPECT_TRUE(font->glyph(cp)) << font->name() << " lacks U+" << std::hex << cp;
+        for (std::uint32_t cp : codePoints(c.glyphs)) {
+            if (cp != '\n') {
+                EXPECT_TRUE(font->glyph(cp)) << font->name() << " lacks U+" << std::hex << cp;
+            }
+        }
         // A second request answers from the cache and registers nothing.
         rt::BitmapFont::unregisterFont(font->name());
         EXPECT_EQ(c.get(), font);
