@@ -33,6 +33,15 @@ void floorShadow(Canvas& c, double cx, double cy, double rx, double ry) {
     c.fill(Path().ellipse(cx, cy, rx * 0.7, ry * 0.6), Color::hex(0x3A2A1A, 0.12f));
 }
 
+// A wall panel of light wooden slats with a teal top trim.
+void panel(Canvas& c, double x, double y, double w, double h) {
+    Color wood = Color::hex(0xEADFCF);
+    c.shape(Path().roundRect(x, y, w, h, 8), wood, 3, nullptr, 2);
+    for (double sx = x + 22; sx < x + w - 8; sx += 22)
+        c.stroke(Path().moveTo(sx, y + 10).lineTo(sx, y + h - 6), 1, wood.shade(-0.1f));
+    c.fill(Path().roundRect(x + 2, y + 2, w - 4, 7, 3), kTeal.shade(0.1f));
+}
+
 void wheel(Canvas& c, double x, double y) { c.shape(Path().ellipse(x, y, 5, 5), kInk.shade(0.2f), 1, nullptr, 1.2); }
 
 // A wooden slab seen slightly from above: a top face and a front edge.
@@ -88,7 +97,7 @@ rt::PixelMap returnRack() {  // 200 × 190; rail at y 30 from 30 for 70; piles a
 
 rt::PixelMap wallRack() {  // 360 × 260; rails at (40..170, 40) and (190..320, 140); pile at y 255
     Canvas c(360, 260);
-    c.shape(Path().roundRect(8, 2, 344, 250, 8), Color::hex(0xEADFCF), 3, nullptr, 2);
+    panel(c, 8, 2, 344, 250);
     c.fill(Path().rect(8, 240, 344, 12), kOakDark);
     c.shape(Path().rect(176, 8, 8, 232), kOak, 2, nullptr, 1.5);
     tube(c, 30, 37, 176, 37, 5);
@@ -99,7 +108,7 @@ rt::PixelMap wallRack() {  // 360 × 260; rails at (40..170, 40) and (190..320, 
 
 rt::PixelMap wallShelf() {  // 300 × 260; boards at y 80, 160, 240 under x 80 and 220
     Canvas c(300, 260);
-    c.shape(Path().roundRect(10, 0, 280, 252, 8), Color::hex(0xEADFCF), 3, nullptr, 2);
+    panel(c, 10, 0, 280, 252);
     c.shape(Path().rect(10, 0, 10, 252), kOak, 2, nullptr, 1.5);
     c.shape(Path().rect(280, 0, 10, 252), kOak, 2, nullptr, 1.5);
     for (double y : {80.0, 160.0, 240.0}) slab(c, 14, y - 2, 272, 6, 8);
@@ -108,7 +117,7 @@ rt::PixelMap wallShelf() {  // 300 × 260; boards at y 80, 160, 240 under x 80 a
 
 rt::PixelMap wallRackBack() {  // 340 × 240; hooks at y 30 over x 60, 170, 280; boards at y 230
     Canvas c(340, 240);
-    c.shape(Path().roundRect(6, 0, 328, 238, 8), Color::hex(0xE6DDD0), 3, nullptr, 2);
+    panel(c, 6, 0, 328, 238);
     tube(c, 16, 27, 324, 27, 5);
     for (double x : {60.0, 170.0, 280.0}) c.shape(Path().ellipse(x, 27, 4, 4), kChrome, 1, nullptr, 1);
     c.shape(Path().rect(10, 118, 320, 8), kTeal, 1, nullptr, 1.2);
@@ -127,7 +136,7 @@ rt::PixelMap displayTable() {  // 280 × 120; top at y 60; piles at y 100
 
 rt::PixelMap wallHanger() {  // 240 × 180; hooks at y 20 over x 50, 120, 190; pile at y 175
     Canvas c(240, 180);
-    c.shape(Path().roundRect(10, 2, 220, 168, 8), Color::hex(0xEADFCF), 3, nullptr, 2);
+    panel(c, 10, 2, 220, 168);
     c.shape(Path().rect(14, 10, 212, 8), kOak, 1, nullptr, 1.4);
     for (double x : {50.0, 120.0, 190.0}) {
         c.stroke(Path().moveTo(x, 12).lineTo(x, 20).quadTo(x, 25, x + 4, 22), 2.4, kMetal.shade(-0.2f));
