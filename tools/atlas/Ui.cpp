@@ -225,8 +225,11 @@ rt::PixelMap manager(bool female, const std::string& mood) {
         c.shape(Path().roundRect(hx - 13, hy - 8, 26, 28, 10), skin, 2, nullptr, 2);
         c.shape(Path().capsule(hx - 4, hy - 6, 8, hx - 4, hy - 36, 7), skin, 1, nullptr, 1.6);
     } else {
-        c.shape(Path().roundRect(hx - 14, hy - 8, 30, 28, 10), skin, 2, nullptr, 2);
-        c.shape(Path().capsule(hx + 2, hy - 6, 9, hx + 4, hy - 32, 8), skin, 1, nullptr, 1.6);
+        // A fist with its thumb up: fingers folded across the front.
+        c.shape(Path().capsule(hx - 8, hy - 2, 12, hx - 10, hy - 30, 11), skin, 1, nullptr, 1.8);
+        c.shape(Path().roundRect(hx - 14, hy - 6, 32, 30, 10), skin, 2, nullptr, 2);
+        for (int k = 0; k < 3; ++k)
+            c.stroke(Path().moveTo(hx - 4, hy + 2 + k * 7).lineTo(hx + 14, hy + 2 + k * 7), 1.6, skin.shade(-0.35f));
     }
     return toPixels(c);
 }
