@@ -475,10 +475,10 @@ std::vector<Anim> Rig::animations() {
     // Bent knees seen from the front: thighs foreshortened by `k` and turned
     // out by `out` degrees, shins turned back in by `in`; the shins undo the
     // thighs' shortening so only the thighs look shorter.
-    auto knees = [](Anim& a, double k, double out, double in) {
-        a.rot("Leg_L_U", {{0, -out}}).scale("Leg_L_U", {{0, 1, k}}).rot("Leg_L", {{0, in}}).scale("Leg_L", {{0, 1, 1 / k}});
-        a.rot("Leg_R_U", {{0, out}}).scale("Leg_R_U", {{0, 1, k}}).rot("Leg_R", {{0, -in}}).scale("Leg_R", {{0, 1, 1 / k}});
-        a.rot("Foot_L", {{0, out - in}}).rot("Foot_R", {{0, in - out}});
+    auto knees = [](Anim& a, double k, double turnOut, double in) {
+        a.rot("Leg_L_U", {{0, -turnOut}}).scale("Leg_L_U", {{0, 1, k}}).rot("Leg_L", {{0, in}}).scale("Leg_L", {{0, 1, 1 / k}});
+        a.rot("Leg_R_U", {{0, turnOut}}).scale("Leg_R_U", {{0, 1, k}}).rot("Leg_R", {{0, -in}}).scale("Leg_R", {{0, 1, 1 / k}});
+        a.rot("Foot_L", {{0, turnOut - in}}).rot("Foot_R", {{0, in - turnOut}});
     };
 
     {

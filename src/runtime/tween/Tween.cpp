@@ -351,9 +351,11 @@ std::shared_ptr<Tween> Tween::make(const TweenTarget& target, double seconds, co
     auto& engine = TweenEngine::instance();
     auto t = std::make_shared<Tween>(Private{}, seconds, options);
     t->target_ = target;
-    for (const auto& [name, value] : toVars.entries()) {
+    for (const auto& entry : toVars.entries()) {
+        const std::string& name = entry.first;
+        const Value& value = entry.second;
         auto plugin = std::find_if(engine.plugins_.begin(), engine.plugins_.end(),
-                                   [&](const auto& p) { return p.first == name; });
+                                   [&name](const auto& p) { return p.first == name; });
         if (plugin != engine.plugins_.end()) {
             t->plugins_.push_back(PluginSlot{name, value, plugin->second, nullptr, {}});
             continue;
