@@ -97,21 +97,7 @@ std::int32_t toInt32(double d) {
     return static_cast<std::int32_t>(u);
 }
 
-bool truthy(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-        case Value::Kind::Missing:
-            return false;
-        case Value::Kind::Bool:
-            return v.asBool();
-        case Value::Kind::Number:
-            return v.asNumber() != 0 && !std::isnan(v.asNumber());
-        case Value::Kind::Text:
-            return !v.asText().empty();
-        default:
-            return true;
-    }
-}
+bool truthy(const Value& v) { return v.truthy(); }
 
 bool strictEquals(const Value& a, const Value& b) {
     return a.same(b);
