@@ -351,34 +351,30 @@ double DBTableScheme::longCount() const {
     throw DataError("DBTableScheme.longCount(): not implemented");
 }
 
-Value DBTableScheme::max(const Selector& selector) const {
-    const auto& items = vector_->items;
+namespace {
+// The row whose key wins against every earlier winner (the first on ties).
+template <class Wins>
+Value extremeBy(const std::vector<Value>& items, const Selector& selector, Wins wins) {
     if (items.empty()) return Value();
     std::size_t best = 0;
     Value bestValue = selector(items[0]);
     for (std::size_t i = 1; i < items.size(); ++i) {
         Value v = selector(items[i]);
-        if (naturalLess(bestValue, v)) {
+        if (wins(v, bestValue)) {
             best = i;
             bestValue = std::move(v);
         }
     }
     return items[best];
 }
+}  // namespace
+
+Value DBTableScheme::max(const Selector& selector) const {
+    return extremeBy(vector_->items, selector, [](const Value& v, const Value& best) { return naturalLess(best, v); });
+}
 
 Value DBTableScheme::min(const Selector& selector) const {
-    const auto& items = vector_->items;
-    if (items.empty()) return Value();
-    std::size_t best = 0;
-    Value bestValue = selector(items[0]);
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        Value v = selector(items[i]);
-        if (naturalLess(v, bestValue)) {
-            best = i;
-            bestValue = std::move(v);
-        }
-    }
-    return items[best];
+    return extremeBy(vector_->items, selector, [](const Value& v, const Value& best) { return naturalLess(v, best); });
 }
 
 Table DBTableScheme::nonPrimitives() const {
