@@ -216,34 +216,6 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-Value fromJson(const ojson& j) {
-    switch (j.type()) {
-        case ojson::value_t::null: return Value();
-        case ojson::value_t::boolean: return Value(j.get<bool>());
-        case ojson::value_t::number_integer: return Value(static_cast<double>(j.get<std::int64_t>()));
-        case ojson::value_t::number_unsigned: return Value(static_cast<double>(j.get<std::uint64_t>()));
-        case ojson::value_t::number_float: return Value(j.get<double>());
-        case ojson::value_t::string: return Value(j.get<std::string>());
-        case ojson::value_t::array: {
-            auto l = std::make_shared<List>();
-            l->items.reserve(j.size());
-            for (const auto& e : j) l->items.push_back(fromJson(e));
-            return Value(std::move(l));
-        }
-        case ojson::value_t::object: {
-            auto o = std::make_shared<Object>();
-            for (auto it = j.begin(); it != j.end(); ++it) o->set(it.key(), fromJson(it.value()));
-            return Value(std::move(o));
-        }
-        case ojson::value_t::binary: {
-            const auto& b = j.get_binary();
-            return Value::bytes(ByteArray(b.begin(), b.end()));
-        }
-        case ojson::value_t::discarded: break;
-    }
-    return Value();
-}
-
 ojson toJsonTree(const Value& v, int depth) {
     if (depth > 256) throw std::runtime_error("toJson: value nested too deeply");
     switch (v.kind()) {
@@ -282,20 +254,317 @@ ojson toJsonTree(const Value& v, int depth) {
     return nullptr;
 }
 
+// A single-pass reader from JSON text straight to values. It accepts what a
+// strict RFC 8259 reader accepts (and a leading UTF-8 byte-order mark):
+// texts must be well-formed UTF-8, \u escapes of surrogates must come in
+// pairs, numbers beyond the range of a real are refused, and integers read
+// like any other number except that "-0" is 0.
+// Errors are reported as a flag and a message, so parseJsonOr never pays for
+// an exception.
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool read(Value& out) {
+        if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
+            static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF)
+            p_ += 3;
+        skipBlanks();
+        if (!value(out, 0)) return false;
+        skipBlanks();
+        // A NUL byte ends the text, as it ends a C string.
+        if (p_ != end_ && *p_ != '\0') return fail("unexpected text after the value");
+        return true;
+    }
+
+    [[nodiscard]] std::string message() const {
+        return "JSON parse error at offset " + std::to_string(errorAt_ - begin_) + ": " + error_;
+    }
+
+private:
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    const char* errorAt_ = nullptr;
+    const char* error_ = "";
+
+    bool fail(const char* what) {
+        errorAt_ = p_;
+        error_ = what;
+        return false;
+    }
+
+    void skipBlanks() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return fail("invalid literal");
+        p_ += word.size();
+        return true;
+    }
+
+    bool value(Value& out, std::size_t depth) {
+        if (p_ == end_) return fail("unexpected end of text");
+        switch (*p_) {
+            case '{': return object(out, depth);
+            case '[': return list(out, depth);
+            case '"': {
+                std::string s;
+                if (!string(s)) return false;
+                out = Value(std::move(s));
+                return true;
+            }
+            case 't':
+                if (!literal("true")) return false;
+                out = Value(true);
+                return true;
+            case 'f':
+                if (!literal("false")) return false;
+                out = Value(false);
+                return true;
+            case 'n':
+                if (!literal("null")) return false;
+                out = Value();
+                return true;
+            default: return number(out);
+        }
+    }
+
+    bool object(Value& out, std::size_t depth) {
+        if (depth >= kMaxJsonDepth) return fail("nested too deeply");
+        ++p_;  // '{'
+        auto o = std::make_shared<Object>();
+        skipBlanks();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            out = Value(std::move(o));
+            return true;
+        }
+        std::string key;
+        for (;;) {
+            if (p_ == end_ || *p_ != '"') return fail("expected a key");
+            key.clear();
+            if (!string(key)) return false;
+            skipBlanks();
+            if (p_ == end_ || *p_ != ':') return fail("expected ':'");
+            ++p_;
+            skipBlanks();
+            Value v;
+            if (!value(v, depth + 1)) return false;
+            o->set(key, std::move(v));  // a repeated key keeps its first place and takes the last value
+            skipBlanks();
+            if (p_ == end_) return fail("unexpected end of text in an object");
+            if (*p_ == ',') {
+                ++p_;
+                skipBlanks();
+                continue;
+            }
+            if (*p_ != '}') return fail("expected ',' or '}'");
+            ++p_;
+            out = Value(std::move(o));
+            return true;
+        }
+    }
+
+    bool list(Value& out, std::size_t depth) {
+        if (depth >= kMaxJsonDepth) return fail("nested too deeply");
+        ++p_;  // '['
+        auto l = std::make_shared<List>();
+        skipBlanks();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            out = Value(std::move(l));
+            return true;
+        }
+        for (;;) {
+            Value& item = l->items.emplace_back();
+            if (!value(item, depth + 1)) return false;
+            skipBlanks();
+            if (p_ == end_) return fail("unexpected end of text in a list");
+            if (*p_ == ',') {
+                ++p_;
+                skipBlanks();
+                continue;
+            }
+            if (*p_ != ']') return fail("expected ',' or ']'");
+            ++p_;
+            out = Value(std::move(l));
+            return true;
+        }
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool number(Value& out) {
+        const char* start = p_;
+        if (p_ != end_ && *p_ == '-') ++p_;
+        if (p_ == end_ || !isDigit(*p_)) return fail("invalid literal");
+        if (*p_ == '0')
+            ++p_;
+        else
+            while (p_ != end_ && isDigit(*p_)) ++p_;
+        bool whole = true;
+        if (p_ != end_ && *p_ == '.') {
+            whole = false;
+            ++p_;
+            if (p_ == end_ || !isDigit(*p_)) return fail("expected a digit after '.'");
+            while (p_ != end_ && isDigit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            whole = false;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !isDigit(*p_)) return fail("expected a digit in the exponent");
+            while (p_ != end_ && isDigit(*p_)) ++p_;
+        }
+        double d = 0;
+        const auto r = std::from_chars(start, p_, d);
+        if (r.ec == std::errc::result_out_of_range)
+            d = std::strtod(std::string(start, p_).c_str(), nullptr);  // infinity or a tiny value
+        else if (r.ec != std::errc() || r.ptr != p_)
+            return fail("invalid number");
+        if (!std::isfinite(d)) return fail("number out of range");
+        // An integer is read as an integer first, and integers have no -0.
+        if (whole && d == 0) d = 0;
+        out = Value(d);
+        return true;
+    }
+
+    static int hexDigit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // Four hex digits after "\u"; p_ is on the first.
+    bool hex4(unsigned& out) {
+        if (end_ - p_ < 4) return fail("incomplete \\u escape");
+        unsigned v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = hexDigit(p_[i]);
+            if (h < 0) return fail("invalid \\u escape");
+            v = v * 16 + static_cast<unsigned>(h);
+        }
+        p_ += 4;
+        out = v;
+        return true;
+    }
+
+    static void appendUtf8(std::string& s, unsigned cp) {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // Length of the well-formed UTF-8 sequence at p_ (lead byte >= 0x80), or 0.
+    [[nodiscard]] std::size_t utf8Length() const {
+        const auto at = [this](std::ptrdiff_t i) {
+            return p_ + i < end_ ? static_cast<unsigned char>(p_[i]) : 0u;
+        };
+        const auto in = [](unsigned c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+        const unsigned c = at(0);
+        if (in(c, 0xC2, 0xDF)) return in(at(1), 0x80, 0xBF) ? 2 : 0;
+        if (in(c, 0xE0, 0xEF)) {
+            const unsigned lo = c == 0xE0 ? 0xA0 : 0x80;
+            const unsigned hi = c == 0xED ? 0x9F : 0xBF;
+            return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) ? 3 : 0;
+        }
+        if (in(c, 0xF0, 0xF4)) {
+            const unsigned lo = c == 0xF0 ? 0x90 : 0x80;
+            const unsigned hi = c == 0xF4 ? 0x8F : 0xBF;
+            return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    // A quoted text; p_ is on the opening quote.
+    bool string(std::string& out) {
+        ++p_;
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_) {
+                const auto c = static_cast<unsigned char>(*p_);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p_;
+            }
+            out.append(run, p_);
+            if (p_ == end_) return fail("unterminated text");
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return fail("control character in a text");
+            if (c >= 0x80) {
+                const std::size_t n = utf8Length();
+                if (n == 0) return fail("ill-formed UTF-8 in a text");
+                out.append(p_, n);
+                p_ += n;
+                continue;
+            }
+            // A backslash escape.
+            ++p_;
+            if (p_ == end_) return fail("unterminated text");
+            switch (*p_++) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned cp = 0;
+                    if (!hex4(cp)) return false;
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return fail("low surrogate without a high one");
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                            return fail("high surrogate without a low one");
+                        p_ += 2;
+                        if (!hex4(low)) return false;
+                        if (low < 0xDC00 || low > 0xDFFF) return fail("high surrogate without a low one");
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    appendUtf8(out, cp);
+                    break;
+                }
+                default: --p_; return fail("invalid escape");
+            }
+        }
+    }
+};
+
 }  // namespace
 
 Value parseJson(std::string_view text) {
-    try {
-        return fromJson(ojson::parse(text.begin(), text.end()));
-    } catch (const ojson::exception& e) {
-        throw std::runtime_error(e.what());
-    }
+    JsonReader reader(text);
+    Value out;
+    if (!reader.read(out)) throw std::runtime_error(reader.message());
+    return out;
 }
 
 Value parseJsonOr(std::string_view text, Value fallback) {
-    auto j = ojson::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return fallback;
-    return fromJson(j);
+    JsonReader reader(text);
+    Value out;
+    if (!reader.read(out)) return fallback;
+    return out;
 }
 
 std::string toJson(const Value& v, int indent) {

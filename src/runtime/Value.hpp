@@ -186,8 +186,14 @@ inline bool Object::empty() const { return entries_.empty(); }
 /// trailing zeros when whole: 5, 0.1, -2.5, 1e+21, NaN, Infinity, -Infinity.
 std::string numberToText(double d);
 
-/// Parses JSON text. Objects keep their key order. Throws std::runtime_error
-/// with the parser's message on bad input.
+/// Deepest nesting of lists and objects parseJson accepts, so that hostile
+/// text reports an error instead of exhausting the stack.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+/// Parses strict JSON text (a leading byte-order mark is skipped). Objects
+/// keep their key order; a repeated key keeps its first place and its last
+/// value. Numbers become reals (integers have no -0). Throws
+/// std::runtime_error with the place and cause on bad input.
 Value parseJson(std::string_view text);
 /// Like parseJson, but answers `fallback` instead of throwing.
 Value parseJsonOr(std::string_view text, Value fallback);
