@@ -342,10 +342,11 @@ private:
             out = Value(std::move(o));
             return true;
         }
-        std::string key;
+        auto& entries = o->entries();
+        entries.reserve(4);
         for (;;) {
             if (p_ == end_ || *p_ != '"') return fail("expected a key");
-            key.clear();
+            std::string key;
             if (!string(key)) return false;
             skipBlanks();
             if (p_ == end_ || *p_ != ':') return fail("expected ':'");
@@ -353,7 +354,14 @@ private:
             skipBlanks();
             Value v;
             if (!value(v, depth + 1)) return false;
-            o->set(key, std::move(v));  // a repeated key keeps its first place and takes the last value
+            // A repeated key keeps its first place and takes the last value.
+            Value* slot = nullptr;
+            for (auto& e : entries)
+                if (e.first == key) slot = &e.second;
+            if (slot)
+                *slot = std::move(v);
+            else
+                entries.emplace_back(std::move(key), std::move(v));
             skipBlanks();
             if (p_ == end_) return fail("unexpected end of text in an object");
             if (*p_ == ',') {

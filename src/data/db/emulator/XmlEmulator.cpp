@@ -1,6 +1,5 @@
 #include "data/db/emulator/XmlEmulator.hpp"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,7 +113,11 @@ void applyAttribute(DataRecord& record, const FieldInfo& f, const char* value) {
 
 // `name` (no NUL inside) equals the C string `c`, without measuring `c`.
 bool sameName(const std::string& name, const char* c) {
-    return std::strncmp(name.data(), c, name.size()) == 0 && c[name.size()] == '\0';
+    const char* s = name.c_str();
+    const std::size_t n = name.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (s[i] != c[i]) return false;  // stops at the end of a shorter `c`
+    return c[n] == '\0';
 }
 
 // Converts elements, remembering what it looked up: the rows of a file repeat

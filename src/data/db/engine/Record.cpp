@@ -107,8 +107,10 @@ std::shared_ptr<rt::List> typedList(std::string elementType) {
 
 bool isOfType(const rt::Value& v, std::string_view typeName) {
     if (!v.isRecord() || !v.asRecord()) return false;
-    if (auto* d = dynamic_cast<const DataRecord*>(v.asRecord().get())) return d->recordType().isA(typeName);
-    return v.asRecord()->typeName() == typeName;
+    const rt::Record& r = *v.asRecord();
+    if (r.typeName() == typeName) return true;  // the common case, without a cast
+    if (auto* d = dynamic_cast<const DataRecord*>(&r)) return d->recordType().isA(typeName);
+    return false;
 }
 
 bool accepts(const rt::List& list, const rt::Value& v) {
