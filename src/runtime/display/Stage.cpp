@@ -39,13 +39,23 @@ std::shared_ptr<DisplayObject> Stage::hitTestStage(double x, double y) {
 }
 
 void Stage::dispatchMouse(const std::shared_ptr<DisplayObject>& target, const char* type, double x, double y, int id,
-                          bool isTouch, bool bubbles) {
+                          bool isTouch, bool bubbles, const std::shared_ptr<DisplayObject>& related) {
     if (!target) return;
     MouseEvent e(type, bubbles, x, y);
     e.pointerId = id;
     e.isTouch = isTouch;
     e.buttonDown = presses_.count(id) > 0;
+    e.relatedObject = related;
     target->dispatchEvent(e);
+}
+
+void Stage::dispatchTouch(TouchPhase phase, int id, double x, double y, double startX, double startY,
+                          const std::shared_ptr<DisplayObject>& origin) {
+    TouchEvent t(phase, id, x, y);
+    t.startX = startX;
+    t.startY = startY;
+    t.origin = origin;
+    (origin ? origin : self())->dispatchEvent(t);
 }
 
 namespace {
@@ -67,19 +77,11 @@ void Stage::updateHover(const std::shared_ptr<DisplayObject>& target, double x, 
         return std::any_of(c.begin(), c.end(), [&](const auto& e) { return e.get() == o; });
     };
     if (old && old.get() != this) {
-        MouseEvent out(MouseEvent::MOUSE_OUT, true, x, y);
-        out.pointerId = id;
-        out.isTouch = isTouch;
-        out.relatedObject = target;
-        old->dispatchEvent(out);
+        dispatchMouse(old, MouseEvent::MOUSE_OUT, x, y, id, isTouch, true, target);
         // rollOut: from the innermost object left up to the common ancestor.
         for (const auto& o : oldChain) {
             if (inChain(newChain, o.get())) break;
-            MouseEvent ro(MouseEvent::ROLL_OUT, false, x, y);
-            ro.pointerId = id;
-            ro.isTouch = isTouch;
-            ro.relatedObject = target;
-            o->dispatchEvent(ro);
+            dispatchMouse(o, MouseEvent::ROLL_OUT, x, y, id, isTouch, false, target);
         }
     }
     if (target && target.get() != this) {
@@ -89,18 +91,9 @@ void Stage::updateHover(const std::shared_ptr<DisplayObject>& target, double x, 
             if (inChain(oldChain, o.get())) break;
             entered.push_back(o);
         }
-        for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-            MouseEvent ri(MouseEvent::ROLL_OVER, false, x, y);
-            ri.pointerId = id;
-            ri.isTouch = isTouch;
-            ri.relatedObject = old;
-            (*it)->dispatchEvent(ri);
-        }
-        MouseEvent over(MouseEvent::MOUSE_OVER, true, x, y);
-        over.pointerId = id;
-        over.isTouch = isTouch;
-        over.relatedObject = old;
-        target->dispatchEvent(over);
+        for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+            dispatchMouse(*it, MouseEvent::ROLL_OVER, x, y, id, isTouch, false, old);
+        dispatchMouse(target, MouseEvent::MOUSE_OVER, x, y, id, isTouch, true, old);
     }
 }
 
@@ -110,11 +103,7 @@ void Stage::pointerDown(int id, double x, double y, bool isTouch) {
     updateHover(target, x, y, isTouch, id);
     presses_[id] = Press{target, x, y};
     dispatchMouse(target, MouseEvent::MOUSE_DOWN, x, y, id, isTouch);
-    TouchEvent t(TouchPhase::Began, id, x, y);
-    t.startX = x;
-    t.startY = y;
-    t.origin = target;
-    target->dispatchEvent(t);
+    dispatchTouch(TouchPhase::Began, id, x, y, x, y, target);
 }
 
 void Stage::pointerMove(int id, double x, double y, bool isTouch) {
@@ -125,12 +114,7 @@ void Stage::pointerMove(int id, double x, double y, bool isTouch) {
     dispatchMouse(target, MouseEvent::MOUSE_MOVE, x, y, id, isTouch);
     auto it = presses_.find(id);
     if (it != presses_.end()) {
-        auto origin = it->second.target.lock();
-        TouchEvent t(TouchPhase::Moved, id, x, y);
-        t.startX = it->second.startX;
-        t.startY = it->second.startY;
-        t.origin = origin;
-        (origin ? origin : self())->dispatchEvent(t);
+        dispatchTouch(TouchPhase::Moved, id, x, y, it->second.startX, it->second.startY, it->second.target.lock());
     } else {
         TouchEvent t(TouchPhase::Hover, id, x, y);
         t.origin = target;
@@ -152,11 +136,7 @@ void Stage::pointerUp(int id, double x, double y, bool isTouch) {
     }
     dispatchMouse(target, MouseEvent::MOUSE_UP, x, y, id, isTouch);
     if (origin && origin == target) dispatchMouse(target, MouseEvent::CLICK, x, y, id, isTouch);
-    TouchEvent t(TouchPhase::Ended, id, x, y);
-    t.startX = sx;
-    t.startY = sy;
-    t.origin = origin;
-    (origin ? origin : self())->dispatchEvent(t);
+    dispatchTouch(TouchPhase::Ended, id, x, y, sx, sy, origin);
     // A finger lifted leaves no hover behind.
     if (isTouch) updateHover(nullptr, x, y, isTouch, id);
 }
@@ -167,11 +147,7 @@ void Stage::pointerCancel(int id) {
     auto origin = it->second.target.lock();
     double sx = it->second.startX, sy = it->second.startY;
     presses_.erase(it);
-    TouchEvent t(TouchPhase::Ended, id, pointer_.x, pointer_.y);
-    t.startX = sx;
-    t.startY = sy;
-    t.origin = origin;
-    (origin ? origin : self())->dispatchEvent(t);
+    dispatchTouch(TouchPhase::Ended, id, pointer_.x, pointer_.y, sx, sy, origin);
 }
 
 void Stage::wheel(int delta) {

@@ -164,7 +164,10 @@ private:
     };
     void updateHover(const std::shared_ptr<DisplayObject>& target, double x, double y, bool isTouch, int id);
     void dispatchMouse(const std::shared_ptr<DisplayObject>& target, const char* type, double x, double y, int id,
-                       bool isTouch, bool bubbles = true);
+                       bool isTouch, bool bubbles = true, const std::shared_ptr<DisplayObject>& related = nullptr);
+    /// A touch phase sent to where the touch began (the stage when that is gone).
+    void dispatchTouch(TouchPhase phase, int id, double x, double y, double startX, double startY,
+                       const std::shared_ptr<DisplayObject>& origin);
 
     int w_ = 0, h_ = 0;
     std::shared_ptr<DisplayObjectContainer> scene_, overlay_;
