@@ -52,40 +52,111 @@ const ClipKey* ClipLayer::keyAt(int frame, std::size_t* index) const {
 class ClipPackParser {
 public:
     ClipPackParser(const std::string& xml, std::string file, std::string baseDir)
-        : xml_(xml), file_(std::move(file)), base_(std::move(baseDir)) {}
+        : root_(baseDir.empty() ? std::filesystem::path(".") : std::filesystem::path(baseDir)) {
+        auto main = std::make_unique<Doc>();
+        main->xml = xml;
+        main->file = std::move(file);
+        main->dir = root_;
+        main->path = (root_ / main->file).lexically_normal();
+        docs_.push_back(std::move(main));
+    }
 
     std::shared_ptr<ClipLibrary> run() {
         installGlow();  // clips of a pack may glow
         auto lib = std::shared_ptr<ClipLibrary>(new ClipLibrary());
-        lib->file_ = file_;
-        pugi::xml_document doc;
-        auto res = doc.load_buffer(xml_.data(), xml_.size());
-        if (!res) fail(lineAt(res.offset), "", std::string("malformed XML: ") + res.description());
-        auto root = doc.document_element();
-        if (std::string(root.name()) != "clips") fail(line(root), "", "the root element must be <clips>");
-        allow(root, {"fps", "version"}, "");
-        lib->fps_ = number(root, "fps", 0, "");
+        lib->file_ = docs_.front()->file;
         lib_ = lib.get();
-        for (auto el : root.children()) {
-            std::string n = el.name();
-            if (el.type() != pugi::node_element) continue;
-            if (n == "atlas") readAtlas(el);
-            else if (n == "bitmap") readBitmap(el);
-            else if (n != "symbol") fail(line(el), "", "unknown element <" + n + ">");
+        open(*docs_.front(), true);
+        lib->fps_ = number(docs_.front()->doc.document_element(), "fps", 0, "");
+        readResources(*docs_.front());
+        // Symbols after every file's atlases and pictures, so any file may use them.
+        for (auto& d : docs_) {
+            cur_ = d.get();
+            for (auto el : d->doc.document_element().children("symbol")) readSymbol(el);
         }
-        for (auto el : root.children("symbol")) readSymbol(el);
         checkReferences();
         return lib;
     }
 
 private:
+    // One file of the pack: the main file or an included one.
+    struct Doc {
+        std::string xml;
+        std::string file;  // as errors name it: the main file's name, includes relative to its folder
+        std::filesystem::path path, dir;
+        pugi::xml_document doc;
+    };
+
+    void open(Doc& d, bool main) {
+        cur_ = &d;
+        auto res = d.doc.load_buffer(d.xml.data(), d.xml.size());
+        if (!res) fail(lineAt(res.offset), "", std::string("malformed XML: ") + res.description());
+        auto root = d.doc.document_element();
+        if (std::string(root.name()) != "clips") fail(line(root), "", "the root element must be <clips>");
+        if (main) allow(root, {"fps", "version"}, "");
+        else allow(root, {"version"}, "");  // the rate is the main file's
+    }
+
+    // Atlases, pictures and included files, in document order.
+    void readResources(Doc& d) {
+        for (auto el : d.doc.document_element().children()) {
+            if (el.type() != pugi::node_element) continue;
+            cur_ = &d;
+            std::string n = el.name();
+            if (n == "atlas") readAtlas(el);
+            else if (n == "bitmap") readBitmap(el);
+            else if (n == "include") readInclude(el);
+            else if (n != "symbol") fail(line(el), "", "unknown element <" + n + ">");
+        }
+    }
+
+    void readInclude(const pugi::xml_node& el) {
+        allow(el, {"file"}, "");
+        std::string rel = required(el, "file", "");
+        auto target = inside(rel, el);
+        std::string shown = target.lexically_relative(root_).generic_string();
+        for (const auto& d : docs_)
+            if (d->path == target) fail(line(el), "", "file " + shown + " is included twice");
+        std::ifstream in(target, std::ios::binary);
+        if (!in) fail(line(el), "", "cannot read included file " + rel);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto d = std::make_unique<Doc>();
+        d->xml = ss.str();
+        d->file = shown;
+        d->path = target;
+        d->dir = target.parent_path();
+        Doc& ref = *d;
+        docs_.push_back(std::move(d));
+        const Doc* back = cur_;
+        open(ref, false);
+        readResources(ref);
+        cur_ = back;
+    }
+
+    // A path named in the current file, resolved against its folder; it
+    // must stay inside the pack's folder.
+    std::filesystem::path inside(const std::string& rel, const pugi::xml_node& el) const {
+        namespace fs = std::filesystem;
+        fs::path p(rel);
+        if (p.is_absolute() || p.has_root_name()) fail(line(el), "", "path " + rel + " must be relative to the pack");
+        fs::path full = (cur_->dir / p).lexically_normal();
+        std::error_code ec;
+        fs::path rootReal = fs::weakly_canonical(root_, ec);
+        fs::path real = fs::weakly_canonical(full, ec);
+        auto rootEnd = std::mismatch(rootReal.begin(), rootReal.end(), real.begin(), real.end()).first;
+        if (rootEnd != rootReal.end()) fail(line(el), "", "path " + rel + " leaves the pack's folder");
+        return full;
+    }
+
     [[noreturn]] void fail(int ln, const std::string& symbol, const std::string& message) const {
-        throw ClipError(file_, ln, symbol, message);
+        throw ClipError(cur_->file, ln, symbol, message);
     }
     int lineAt(std::ptrdiff_t offset) const {
         if (offset < 0) return 0;
-        auto end = xml_.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(xml_.size()));
-        return 1 + static_cast<int>(std::count(xml_.begin(), end, '\n'));
+        const std::string& xml = cur_->xml;
+        auto end = xml.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(xml.size()));
+        return 1 + static_cast<int>(std::count(xml.begin(), end, '\n'));
     }
     int line(const pugi::xml_node& n) const { return lineAt(n.offset_debug()); }
 
@@ -143,19 +214,20 @@ private:
         if (v.empty()) fail(line(el), symbol, "<" + std::string(el.name()) + "> needs " + attr);
         return v;
     }
-    std::string path(const std::string& rel) const { return (std::filesystem::path(base_) / rel).string(); }
 
     void readAtlas(const pugi::xml_node& el) {
         allow(el, {"id", "file"}, "");
         std::string id = required(el, "id", ""), file = required(el, "file", "");
-        std::ifstream in(path(file), std::ios::binary);
+        auto where = inside(file, el);
+        unique(atlasFiles_, id, "atlas", el);
+        std::ifstream in(where, std::ios::binary);
         if (!in) fail(line(el), "", "cannot read atlas " + file);
         std::stringstream ss;
         ss << in.rdbuf();
         std::string desc = ss.str();
         try {
             auto [image, cache] = TextureAtlas::peek(desc);
-            auto imagePath = (std::filesystem::path(path(file)).parent_path() / image).string();
+            auto imagePath = (where.parent_path() / image).string();
             auto src = TextureSource::fromFile(imagePath);
             if (!src) fail(line(el), "", "cannot load atlas picture " + image);
             lib_->atlases_[id] = std::make_shared<TextureAtlas>(Texture::fromSource(src), desc);
@@ -168,19 +240,29 @@ private:
     void readBitmap(const pugi::xml_node& el) {
         allow(el, {"id", "file"}, "");
         std::string id = required(el, "id", ""), file = required(el, "file", "");
-        auto src = TextureSource::fromFile(path(file));
+        auto where = inside(file, el);
+        unique(bitmapFiles_, id, "bitmap", el);
+        auto src = TextureSource::fromFile(where.string());
         if (!src) fail(line(el), "", "cannot load picture " + file);
         lib_->bitmaps_[id] = Texture::fromSource(src);
+    }
+
+    // Ids of atlases and pictures are the library's: one file each.
+    void unique(std::map<std::string, std::string>& seen, const std::string& id, const char* what,
+                const pugi::xml_node& el) {
+        auto [it, fresh] = seen.emplace(id, cur_->file + ":" + std::to_string(line(el)));
+        if (!fresh) fail(line(el), "", std::string(what) + " " + id + " defined twice (first in " + it->second + ")");
     }
 
     void readSymbol(const pugi::xml_node& el) {
         allow(el, {"name", "frames", "button"}, "");
         auto sym = std::make_shared<ClipSymbol>();
         sym->name = required(el, "name", "");
-        sym->file = file_;
+        sym->file = cur_->file;
         sym->line = line(el);
         const std::string& sn = sym->name;
-        if (lib_->symbols_.count(sn)) fail(sym->line, sn, "defined twice");
+        if (auto first = lib_->symbols_.find(sn); first != lib_->symbols_.end())
+            fail(sym->line, sn, "defined twice (first in " + first->second->file + ":" + std::to_string(first->second->line) + ")");
         int frames = integer(el, "frames", 1, sn);
         sym->button = flag(el, "button", false, sn);
         if (frames < 1) fail(sym->line, sn, "frames must be at least 1");
@@ -394,7 +476,7 @@ private:
             item.symbol = required(el, "symbol", sn);
             item.startFrame = integer(el, "frame", 1, sn);
             item.playing = flag(el, "playing", true, sn);
-            clipRefs_.push_back({sn, item.symbol, item.line});
+            clipRefs_.push_back({sn, item.symbol, item.line, cur_});
         } else {
             fail(item.line, sn, "unknown element <" + n + ">");
         }
@@ -403,17 +485,20 @@ private:
     }
 
     void checkReferences() {
-        for (const auto& r : clipRefs_)
+        for (const auto& r : clipRefs_) {
+            cur_ = r.doc;
             if (!lib_->symbols_.count(r.to)) fail(r.line, r.from, "<clip> names a missing symbol " + r.to);
+        }
         // A symbol may not contain itself, directly or through others.
-        std::map<std::string, std::vector<std::pair<std::string, int>>> edges;
-        for (const auto& r : clipRefs_) edges[r.from].push_back({r.to, r.line});
+        std::map<std::string, std::vector<const Ref*>> edges;
+        for (const auto& r : clipRefs_) edges[r.from].push_back(&r);
         std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
         std::function<void(const std::string&)> visit = [&](const std::string& s) {
             state[s] = 1;
-            for (const auto& [to, ln] : edges[s]) {
-                if (state[to] == 1) fail(ln, s, "contains itself through " + to);
-                if (state[to] == 0) visit(to);
+            for (const Ref* r : edges[s]) {
+                cur_ = r->doc;
+                if (state[r->to] == 1) fail(r->line, s, "contains itself through " + r->to);
+                if (state[r->to] == 0) visit(r->to);
             }
             state[s] = 2;
         };
@@ -424,11 +509,14 @@ private:
     struct Ref {
         std::string from, to;
         int line;
+        const Doc* doc;
     };
-    const std::string& xml_;
-    std::string file_, base_;
+    std::filesystem::path root_;
+    std::vector<std::unique_ptr<Doc>> docs_;
+    const Doc* cur_ = nullptr;
     ClipLibrary* lib_ = nullptr;
     std::vector<Ref> clipRefs_;
+    std::map<std::string, std::string> atlasFiles_, bitmapFiles_;
 };
 
 // --- library ---------------------------------------------------------------------------

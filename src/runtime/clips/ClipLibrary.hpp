@@ -6,6 +6,8 @@
 //   <clips fps="30">                                 fps: playback rate (0 or absent: the display rate)
 //     <atlas id="kit" file="kit.xml"/>               a texture atlas beside the pack
 //     <bitmap id="logo" file="pics/logo.png"/>       a picture file beside the pack
+//     <include file="clips/hud.xml"/>                 another <clips> file (no fps) whose atlases,
+//                                                    pictures, symbols and includes join this library
 //     <symbol name="McBtnOk" frames="7">             frames: at least this many (default: the last keyed frame);
 //                                                    button="true" makes a simple button (SimpleButton)
 //       <label name="up" frame="1"/>                 a label covers its frame up to the next label
@@ -36,8 +38,15 @@
 // the same look: a key that draws a rectangle in another colour shows a new
 // one; text fields and clips continue whatever their attributes.
 //
-// The loader checks the whole pack and throws ClipError with the file, the
-// line, the symbol and the problem.
+// Files named by atlas, bitmap and include are relative to the file that
+// names them and must stay inside the main file's folder. Ids and symbol
+// names are the library's: defining one twice, in one file or in two, is an
+// error naming both places, and so is including a file twice. An included
+// file's symbols may use the atlases and pictures of every file of the pack.
+//
+// The loader checks the whole pack and throws ClipError with the file (an
+// included one by its path from the main file's folder), the line, the
+// symbol and the problem.
 
 #include <functional>
 #include <map>

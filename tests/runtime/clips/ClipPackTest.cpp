@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Trace.hpp"
@@ -8,6 +12,7 @@
 #include "runtime/clips/ClipTools.hpp"
 #include "runtime/clips/Glow.hpp"
 #include "runtime/clips/MovieClip.hpp"
+#include "runtime/display/PixelMap.hpp"
 #include "runtime/display/SdlRenderer.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/text/TextField.hpp"
@@ -492,3 +497,109 @@ TEST(SimpleButton, ShowsItsStatesOnThePointerAndHitsOnItsHitFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pack folder on disk: files written by the test, removed afterwards.
+class PackFolder {
+public:
+    PackFolder() {
+        static int n = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("korvelo-pack-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        std::filesystem::create_directories(dir_ / "content" / "clips");
+    }
+    ~PackFolder() { std::filesystem::remove_all(dir_); }
+    void write(const std::string& rel, const std::string& text) const {
+        auto p = dir_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    [[nodiscard]] std::string content() const { return (dir_ / "content").string(); }
+    [[nodiscard]] std::string path(const std::string& rel) const { return (dir_ / rel).string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// A 4 × 2 picture and its atlas description with two regions.
+void writeAtlas(const PackFolder& f, const std::string& relXml) {
+    PixelMap pm(4, 2, 0xFF1F7A8C);
+    auto xmlPath = std::filesystem::path(f.path(relXml));
+    pm.savePng((xmlPath.parent_path() / "icons.png").string());
+    f.write(relXml, R"(<TextureAtlas imagePath="icons.png">
+      <SubTexture name="left" x="0" y="0" width="2" height="2"/>
+      <SubTexture name="right" x="2" y="0" width="2" height="2"/>
+    </TextureAtlas>)");
+}
+
+}  // namespace
+
+TEST(ClipPack, IncludedFilesJoinOneLibrary) {
+    PackFolder f;
+    writeAtlas(f, "content/clips/icons.xml");
+    f.write("content/library.xml", R"(<clips fps="24">
+      <include file="clips/hud.xml"/>
+      <symbol name="McMain"><layer><key><clip name="mcGauge" symbol="McGauge"/></key></layer></symbol>
+    </clips>)");
+    f.write("content/clips/hud.xml", R"(<clips>
+      <include file="garments.xml"/>
+      <symbol name="McGauge"><layer><key><clip name="mcIcon" symbol="McIcon"/></key></layer></symbol>
+    </clips>)");
+    // An included file's own atlas, named from beside it, serves the whole pack.
+    f.write("content/clips/garments.xml", R"(<clips>
+      <atlas id="icons" file="icons.xml"/>
+      <symbol name="McIcon"><layer><key><image name="pic" src="icons:right"/></key></layer></symbol>
+    </clips>)");
+    auto l = ClipLibrary::load(f.path("content/library.xml"));
+    EXPECT_EQ(l->symbolNames(), (std::vector<std::string>{"McGauge", "McIcon", "McMain"}));
+    EXPECT_EQ(l->fps(), 24);
+    EXPECT_EQ(l->symbol("McIcon")->file, "clips/garments.xml");
+    EXPECT_EQ(l->symbol("McMain")->file, "library.xml");
+    auto pic = l->create("McMain")->child("mcGauge.mcIcon.pic");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->width(), 2);
+}
+
+TEST(ClipPack, BrokenIncludesNameTheFileAndBothPlaces) {
+    struct Case {
+        const char* hud;    // content/clips/hud.xml
+        const char* other;  // content/clips/other.xml
+        const char* file;   // the file the error names
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A symbol defined in two files names the first place.
+        {"<clips>\n<symbol name=\"McA\"/></clips>", "<clips>\n\n<symbol name=\"McA\"/></clips>", "clips/other.xml", 3,
+         "defined twice (first in clips/hud.xml:2)"},
+        {"<clips>\n<include file=\"../../outside.xml\"/></clips>", "<clips/>", "clips/hud.xml", 2, "leaves the pack's folder"},
+        {"<clips>\n<include file=\"/etc/hostname\"/></clips>", "<clips/>", "clips/hud.xml", 2, "must be relative"},
+        {"<clips>\n<include file=\"other.xml\"/>\n<include file=\"other.xml\"/></clips>", "<clips/>", "clips/hud.xml", 3,
+         "included twice"},
+        {"<clips>\n<include file=\"other.xml\"/></clips>", "<clips>\n<include file=\"hud.xml\"/></clips>", "clips/other.xml", 2,
+         "included twice"},
+        {"<clips>\n<include file=\"missing.xml\"/></clips>", "<clips/>", "clips/hud.xml", 2, "cannot read included file"},
+        {"<clips fps=\"60\">\n</clips>", "<clips/>", "clips/hud.xml", 1, "unknown attribute fps"},
+        {"<clips>\n<symbol name=\"McB\">\n<layer><key><clip symbol=\"McNone\"/></key></layer></symbol></clips>", "<clips/>",
+         "clips/hud.xml", 3, "missing symbol McNone"},
+        {"<clips>\n<include file=\"other.xml\"/>\n<symbol name=\"McB\">\n</clips>", "<clips/>", "clips/hud.xml", 4,
+         "malformed XML"},
+    };
+    for (const auto& c : cases) {
+        PackFolder f;
+        f.write("outside.xml", "<clips/>");
+        f.write("content/library.xml", "<clips>\n<include file=\"clips/hud.xml\"/>\n<include file=\"clips/other.xml\"/>\n</clips>");
+        f.write("content/clips/hud.xml", c.hud);
+        f.write("content/clips/other.xml", c.other);
+        try {
+            ClipLibrary::load(f.path("content/library.xml"));
+            ADD_FAILURE() << "accepted: " << c.hud;
+        } catch (const ClipError& e) {
+            std::string what = e.what();
+            EXPECT_EQ(e.file(), c.file) << what;
+            EXPECT_EQ(e.line(), c.line) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
