@@ -95,15 +95,6 @@ public:
     static std::shared_ptr<IModal> createModal(const std::shared_ptr<rt::Stage>& stage, const ModalClass& popUpClass,
                                                const std::string& group, bool modal = true, int killExist = KILL_GROUP,
                                                std::string guid = "", double backgroundAlpha = 0);
-    /// The same for a default-constructed T, returned as T.
-    template <PopUp T>
-    static std::shared_ptr<T> createModal(const std::shared_ptr<rt::Stage>& stage, const std::string& group,
-                                          bool modal = true, int killExist = KILL_GROUP, std::string guid = "",
-                                          double backgroundAlpha = 0) {
-        return std::dynamic_pointer_cast<T>(
-            createModal(stage, ModalClass::of<T>(), group, modal, killExist, std::move(guid), backgroundAlpha));
-    }
-
     /// Destroys every pop-up of every group at once.
     static void killAll();
     /// Every pop-up of every group plays its out-transition.
