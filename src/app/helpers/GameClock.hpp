@@ -43,7 +43,6 @@
 // already collected for this tick; a `pause` or `suspend` stops the ticks
 // that follow while the rest of this tick still happens.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +91,9 @@ public:
     /// Appends a schedule to its callback's list; `startCount` and
     /// `lastCount` take the current tick count. `loop` 1 runs once, n runs n
     /// times, infinity until deleted; 0 or less is dropped at the next tick
-    /// (after one run if it is due then). Returns the schedule for reading.
+    /// (after one run if it is due then). The object a member runs on is
+    /// bound into the callback (ScheduleCallback::bind), so it takes no
+    /// separate object. Returns the schedule for reading.
     std::shared_ptr<const Schedule> createSchedule(const std::string& name, double time,
                                                    const ScheduleCallback& callback, ScheduleArgs params = {},
                                                    double loop = 1);

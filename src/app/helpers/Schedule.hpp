@@ -16,7 +16,6 @@
 //
 // A callback takes the schedule's arguments (`const ScheduleArgs&`) or none.
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <type_traits>
