@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/display/SdlRenderer.hpp"
+#include "runtime/display/ShapeRaster.hpp"
 #include "runtime/display/Shapes.hpp"
 #include "runtime/display/Stage.hpp"
 
@@ -68,5 +69,24 @@ void BM_RawRenderCopy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kImages);
 }
 BENCHMARK(BM_RawRenderCopy)->Unit(benchmark::kMillisecond);
+
+// What a shape costs when its raster is made (first shown, or shown at a
+// new scale): a 520 × 260 card with a soft shadow and a 180 × 48 pill with
+// its stroke and shadow, at the design size (1) and at 1080p (2).
+void BM_RasterizeCard(benchmark::State& state) {
+    const double s = static_cast<double>(state.range(0));
+    ShapeStyle style{0xFFFFFF, 1, 0, 0, 1, DropShadow{28, 0, 12, 0x0B3A44, 0.45}};
+    auto card = ShapeOutline::rect({0, 0, 520, 260}, 12, 12);
+    for (auto _ : state) benchmark::DoNotOptimize(rasterizeShape(card, style, s, s));
+}
+BENCHMARK(BM_RasterizeCard)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_RasterizePill(benchmark::State& state) {
+    const double s = static_cast<double>(state.range(0));
+    ShapeStyle style{0xFF6F59, 1, 2, 0xCC5947, 1, DropShadow{10, 0, 4, 0x2B2D42, 0.28}};
+    auto pill = ShapeOutline::rect({0, 0, 180, 48}, 24, 24);
+    for (auto _ : state) benchmark::DoNotOptimize(rasterizeShape(pill, style, s, s));
+}
+BENCHMARK(BM_RasterizePill)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

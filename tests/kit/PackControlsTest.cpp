@@ -140,8 +140,14 @@ TEST(PackControls, ScrollListOfLevelRowsFromThePack) {
     auto pm = r->readPixels();
     ASSERT_TRUE(pm);
     if (const char* out = std::getenv("KORVELO_SNAPSHOT_DIR")) pm->savePng(std::string(out) + "/kit-scroll.png");
-    // Nothing of the rows shows below the panel's viewport.
-    EXPECT_EQ(pm->getPixel32(300, 395), 0xFFF7F1E8u) << std::hex << pm->getPixel32(300, 395);
+    // Nothing of the rows shows below the panel's viewport: only the page,
+    // at most darkened a little by the card's soft shadow.
+    const std::uint32_t below = pm->getPixel32(300, 395);
+    for (int shift : {0, 8, 16}) {
+        int got = int((below >> shift) & 0xff), page = int((0xFFF7F1E8u >> shift) & 0xff);
+        EXPECT_LE(got, page) << std::hex << below;
+        EXPECT_GE(got, page - 16) << std::hex << below;
+    }
     for (auto& row : rows) row->dispose();
     panel->dispose();
     rt::FrameLoop::instance().reset();

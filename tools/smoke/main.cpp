@@ -6,8 +6,9 @@
 //   korvelo_smoke --offscreen OUT.png [--size WxH] [--progress P]
 //                                 renders one frame offscreen and saves it
 //                                 (with P the preloader shows P percent)
-//   korvelo_smoke --sheet OUT.png SYMBOL...
+//   korvelo_smoke --sheet OUT.png [--scale S] SYMBOL...
 //                                 draws every labelled frame of the symbols
+//                                 (S times their size, to check them scaled up)
 
 #include <SDL.h>
 
@@ -141,7 +142,7 @@ void showProgress(MovieClip& pre, double percent) {
 }
 
 // A review sheet: every labelled frame (or frame 1) of each symbol, captioned.
-int drawSheet(const ClipLibrary& lib, const std::vector<std::string>& symbols, const std::string& out) {
+int drawSheet(const ClipLibrary& lib, const std::vector<std::string>& symbols, const std::string& out, double scale) {
     Application::Options opt;
     opt.offscreen = true;
     opt.width = 1200;
@@ -177,21 +178,24 @@ int drawSheet(const ClipLibrary& lib, const std::vector<std::string>& symbols, c
         rowH.push_back(h);
         y += h + 48;
     }
-    opt.width = static_cast<int>(std::min(maxW, 2400.0));
-    opt.height = static_cast<int>(y);
+    opt.width = static_cast<int>(std::min(maxW * scale, 4096.0));
+    opt.height = static_cast<int>(std::min(y * scale, 4096.0));
     opt.clearColor = 0xFFEDEFF3;
     auto app = Application::create(opt);
+    auto sheet = make<Sprite>();
+    sheet->setScale(scale);
+    app->stage()->overlay()->addChild(sheet);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         double x = 16;
         for (auto& c : rows[r]) {
             auto b = c.clip->getBounds(c.clip.get());
             c.clip->setPosition(x - b.x, rowY[r] - b.y);
-            app->stage()->overlay()->addChild(c.clip);
+            sheet->addChild(c.clip);
             auto cap = make<TextField>(std::max(b.width, 120.0), 20);
             cap->setDefaultTextFormat({.size = 12, .color = 0x2B2D42});
             cap->setText(c.caption);
             cap->setPosition(x, rowY[r] + rowH[r] + 6);
-            app->stage()->overlay()->addChild(cap);
+            sheet->addChild(cap);
             x += std::max(b.width, 120.0) + 24;
         }
     }
@@ -207,7 +211,7 @@ int main(int argc, char** argv) {
     opt.title = "Korvelo";
     std::string out, sheet;
     std::vector<std::string> sheetSymbols;
-    double progress = -1;
+    double progress = -1, sheetScale = 1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--offscreen") && i + 1 < argc) {
             opt.offscreen = true;
@@ -218,7 +222,10 @@ int main(int argc, char** argv) {
             progress = std::atof(argv[++i]);
         } else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc) {
             sheet = argv[++i];
-            while (i + 1 < argc && argv[i + 1][0] != '-') sheetSymbols.emplace_back(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
+            sheetScale = std::atof(argv[++i]);
+        } else if (!sheet.empty() && argv[i][0] != '-') {
+            sheetSymbols.emplace_back(argv[i]);
         }
     }
     std::shared_ptr<ClipLibrary> clips;
@@ -230,7 +237,8 @@ int main(int argc, char** argv) {
     }
     if (!sheet.empty()) {
         try {
-            return drawSheet(*clips, sheetSymbols.empty() ? clips->symbolNames() : sheetSymbols, sheet);
+            return drawSheet(*clips, sheetSymbols.empty() ? clips->symbolNames() : sheetSymbols, sheet,
+                             sheetScale > 0 ? sheetScale : 1);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "korvelo: %s\n", e.what());
             return 1;

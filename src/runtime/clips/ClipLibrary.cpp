@@ -365,6 +365,8 @@ private:
             k << ":" << item.width << "x" << item.height << "r" << item.radius << "c"
               << (item.color ? static_cast<long>(*item.color) : -1L) << "a" << item.fillAlpha << "l" << item.lineWidth << "/"
               << item.lineColor << "/" << item.lineAlpha;
+            if (const auto& s = item.shadow)
+                k << "s" << s->blur << "/" << s->dx << "/" << s->dy << "/" << s->color << "/" << s->alpha;
         };
         switch (item.kind) {
             case ClipItem::Kind::Rect: k << "rect"; look(); break;
@@ -379,6 +381,24 @@ private:
             case ClipItem::Kind::Clip: k << "clip/" << item.symbol; break;
         }
         return k.str();
+    }
+
+    // A shape's drop shadow: shadow="blur" and its optional offset, colour and alpha.
+    std::optional<DropShadow> shadow(const pugi::xml_node& el, const std::string& sn) const {
+        if (!el.attribute("shadow")) {
+            for (const char* a : {"shadowX", "shadowY", "shadowColor", "shadowAlpha"})
+                if (el.attribute(a)) fail(line(el), sn, std::string(a) + " needs shadow");
+            return std::nullopt;
+        }
+        DropShadow s;
+        s.blur = number(el, "shadow", 0, sn);
+        s.dx = number(el, "shadowX", 0, sn);
+        s.dy = number(el, "shadowY", 0, sn);
+        if (s.blur < 0 || s.blur > 256) fail(line(el), sn, "shadow must be from 0 to 256");
+        if (std::abs(s.dx) > 1024 || std::abs(s.dy) > 1024) fail(line(el), sn, "shadowX and shadowY must be within 1024");
+        if (el.attribute("shadowColor")) s.color = colour(el, "shadowColor", sn);
+        s.alpha = std::clamp(number(el, "shadowAlpha", 0.3, sn), 0.0, 1.0);
+        return s;
     }
 
     ClipItem readItem(const pugi::xml_node& el, const std::string& sn) {
@@ -403,17 +423,19 @@ private:
             if (el.attribute("lineColor")) item.lineColor = colour(el, "lineColor", sn);
             item.lineAlpha = std::clamp(number(el, "lineAlpha", 1, sn), 0.0, 1.0);
             if (!item.color && item.lineWidth <= 0) fail(item.line, sn, "<" + n + "> has neither color nor line");
+            item.shadow = shadow(el, sn);
         };
 #define KORVELO_COMMON "name", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "pivotX", "pivotY", "visible"
+#define KORVELO_SHADOW "shadow", "shadowX", "shadowY", "shadowColor", "shadowAlpha"
         if (n == "rect" || n == "ellipse") {
-            allow(el, {KORVELO_COMMON, "width", "height", "radius", "color", "fillAlpha", "line", "lineColor", "lineAlpha"}, sn);
+            allow(el, {KORVELO_COMMON, "width", "height", "radius", "color", "fillAlpha", "line", "lineColor", "lineAlpha", KORVELO_SHADOW}, sn);
             item.kind = n == "rect" ? ClipItem::Kind::Rect : ClipItem::Kind::Ellipse;
             item.width = extent(el, "width", 0, sn);
             item.height = extent(el, "height", 0, sn);
             item.radius = number(el, "radius", 0, sn);
             shapeStyle();
         } else if (n == "poly") {
-            allow(el, {KORVELO_COMMON, "points", "color", "fillAlpha", "line", "lineColor", "lineAlpha"}, sn);
+            allow(el, {KORVELO_COMMON, "points", "color", "fillAlpha", "line", "lineColor", "lineAlpha", KORVELO_SHADOW}, sn);
             item.kind = ClipItem::Kind::Poly;
             std::istringstream pts(required(el, "points", sn));
             std::string pair;
@@ -481,6 +503,7 @@ private:
             fail(item.line, sn, "unknown element <" + n + ">");
         }
 #undef KORVELO_COMMON
+#undef KORVELO_SHADOW
         return item;
     }
 

@@ -15,8 +15,9 @@
 //         <key frame="1" tween="motion" ease="-1..1"> a keyframe lasts up to the next key of its layer;
 //                                                    a motion tween interpolates every instance to its
 //                                                    match in the next key (ease < 0 in, > 0 out)
-//           <rect   x y width height radius color alpha line lineColor lineAlpha/>
-//           <ellipse x y width height color …/>
+//           <rect   x y width height radius color fillAlpha line lineColor lineAlpha
+//                   shadow shadowX shadowY shadowColor shadowAlpha/>
+//           <ellipse x y width height color …/>            (the same style attributes)
 //           <poly   points="x,y x,y …" color …/>
 //           <image  src="kit:btn_up" | src="logo"/>
 //           <text   width height font size color bold align leading multiline wordWrap autoSize
@@ -28,6 +29,15 @@
 //       <layer name="fill" maskedBy="hole">…</layer> instances of the layers that name it
 //     </symbol>
 //   </clips>
+//
+// Shapes are drawn anti-aliased at the scale they are shown at. A shape
+// needs color (its fill, #RRGGBB, at fillAlpha) or line (a stroke of that
+// width in points, centred on the outline and equally wide all round, in
+// lineColor at lineAlpha), or both. shadow="12" casts a soft drop shadow
+// under it: 12 is the width of its blurred edge in points (0: sharp); it is
+// moved by shadowX and shadowY (points, default 0), in shadowColor (default
+// ink #2B2D42) at shadowAlpha (default 0.3). A shadow counts in neither the
+// shape's bounds nor its hits.
 //
 // Every instance takes name, x, y, scaleX, scaleY (or scale), rotation
 // (degrees), alpha, pivotX, pivotY and visible. Text defaults: 100 × 20,
@@ -57,6 +67,7 @@
 #include <vector>
 
 #include "runtime/display/Geometry.hpp"
+#include "runtime/display/ShapeRaster.hpp"
 #include "runtime/display/Texture.hpp"
 
 namespace rt {
@@ -107,6 +118,7 @@ struct ClipItem {
     double lineWidth = 0;
     std::uint32_t lineColor = 0;
     double lineAlpha = 1;
+    std::optional<DropShadow> shadow;
     std::vector<Point> points;
 
     // Images.

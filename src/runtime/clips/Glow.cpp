@@ -8,6 +8,7 @@
 
 #include "runtime/clips/ClipTools.hpp"
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/ShapeRaster.hpp"
 #include "runtime/display/Texture.hpp"
 
 namespace rt {
@@ -31,40 +32,21 @@ bool sameGlow(const GlowFilter& a, const GlowFilter& b) {
     return a.color == b.color && a.alpha == b.alpha && a.blur == b.blur && a.strength == b.strength;
 }
 
-// One box-blur pass of an alpha plane along x and then y.
-void boxBlur(std::vector<float>& a, int w, int h, int r) {
-    std::vector<float> tmp(a.size());
-    for (int y = 0; y < h; ++y) {
-        float sum = 0;
-        for (int x = -r; x <= r; ++x) sum += a[y * w + std::clamp(x, 0, w - 1)];
-        for (int x = 0; x < w; ++x) {
-            tmp[y * w + x] = sum / (2 * r + 1);
-            sum += a[y * w + std::min(x + r + 1, w - 1)] - a[y * w + std::max(x - r, 0)];
-        }
-    }
-    for (int x = 0; x < w; ++x) {
-        float sum = 0;
-        for (int y = -r; y <= r; ++y) sum += tmp[std::clamp(y, 0, h - 1) * w + x];
-        for (int y = 0; y < h; ++y) {
-            a[y * w + x] = sum / (2 * r + 1);
-            sum += tmp[std::min(y + r + 1, h - 1) * w + x] - tmp[std::max(y - r, 0) * w + x];
-        }
-    }
-}
-
 Halo build(DisplayObject& obj, const GlowFilter& glow, const Rectangle& bounds) {
     Halo h;
     h.glow = glow;
     h.bounds = bounds;
     PixelMap shot = snapshot(obj);
     if (shot.empty()) return h;
+    // Three box passes of radius r, as a Gaussian of that spread.
     const int r = std::max(1, static_cast<int>(std::lround(glow.blur / 6)));
-    const int pad = 3 * r + 1;
+    const double sigma = std::sqrt(r * (r + 1.0));
+    const int pad = blurReach(sigma) + 1;
     const int w = shot.width() + 2 * pad, ht = shot.height() + 2 * pad;
     std::vector<float> a(static_cast<std::size_t>(w) * ht, 0);
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) a[(y + pad) * w + x + pad] = (shot.getPixel32(x, y) >> 24) / 255.0f;
-    for (int pass = 0; pass < 3; ++pass) boxBlur(a, w, ht, r);
+    gaussianBlur(a, w, ht, sigma, sigma);
     PixelMap halo(w, ht, 0);
     const float k = static_cast<float>(std::max(0.0, glow.strength) * std::clamp(glow.alpha, 0.0, 1.0));
     for (int y = 0; y < ht; ++y)

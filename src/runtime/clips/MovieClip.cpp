@@ -195,6 +195,7 @@ std::shared_ptr<DisplayObject> MovieClip::build(const ClipItem& item, const Plac
             auto s = make<Shape>();
             auto& g = s->graphics();
             if (item.lineWidth > 0) g.lineStyle(item.lineWidth, item.lineColor, item.lineAlpha);
+            g.shadowStyle(item.shadow);
             if (item.color) g.beginFill(*item.color, item.fillAlpha);
             else g.beginFill(0, 0);
             if (item.kind == ClipItem::Kind::Ellipse) g.drawEllipse(0, 0, item.width, item.height);
@@ -205,7 +206,8 @@ std::shared_ptr<DisplayObject> MovieClip::build(const ClipItem& item, const Plac
             break;
         }
         case ClipItem::Kind::Poly:
-            obj = make<PolyShape>(item.points, item.color, item.fillAlpha, item.lineWidth, item.lineColor, item.lineAlpha);
+            obj = make<PolyShape>(item.points, ShapeStyle{item.color, item.fillAlpha, item.lineWidth, item.lineColor,
+                                                          item.lineAlpha, item.shadow});
             break;
         case ClipItem::Kind::Image: obj = make<Bitmap>(item.texture); break;
         case ClipItem::Kind::Text: {

@@ -1,35 +1,27 @@
 #pragma once
-// A filled polygon with an optional outline (stars, arrows, ticks of the
-// clip pack). Not interactive: hits go to its parent.
+// A filled polygon with an optional outline and shadow (stars, arrows, ticks
+// of the clip pack), drawn anti-aliased (see ShapeRaster.hpp). Not
+// interactive: hits go to its parent.
 
 #include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/ShapeRaster.hpp"
 
 namespace rt {
 
 class PolyShape : public DisplayObject {
 public:
-    PolyShape(std::vector<Point> points, std::optional<std::uint32_t> fill, double fillAlpha = 1, double lineWidth = 0,
-              std::uint32_t lineColor = 0, double lineAlpha = 1);
-    [[nodiscard]] const std::vector<Point>& points() const { return points_; }
+    PolyShape(std::vector<Point> points, ShapeStyle style);
+    [[nodiscard]] const std::vector<Point>& points() const { return painter_.outline().points; }
 
 protected:
     [[nodiscard]] Rectangle localBounds() const override;
     [[nodiscard]] bool hitShape(Point local) const override;
-    void render(const RenderContext& ctx) override;
+    void render(const RenderContext& ctx) override { painter_.draw(ctx); }
 
 private:
-    std::vector<Point> points_;
-    std::vector<int> triangles_;
-    std::optional<std::uint32_t> fill_;
-    double fillAlpha_, lineWidth_;
-    std::uint32_t lineColor_;
-    double lineAlpha_;
+    ShapePainter painter_;
 };
-
-/// Ear-clipping triangulation of a simple polygon (either winding); indices
-/// into `points`, three per triangle.
-std::vector<int> triangulate(const std::vector<Point>& points);
 
 }  // namespace rt

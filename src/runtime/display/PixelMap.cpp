@@ -82,8 +82,12 @@ void PixelMap::copyPixels(const PixelMap& src, int sx, int sy, int sw, int sh, i
 void PixelMap::fillRect(int x, int y, int w, int h, std::uint32_t argb) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(w_, x + w), y1 = std::min(h_, y + h);
-    for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) setPixel32(xx, yy, argb);
+    if (x1 <= x0 || y1 <= y0) return;
+    // One row by pixels, the others copied from it.
+    std::uint8_t* first = px_.data() + (static_cast<std::size_t>(y0) * w_ + x0) * 4;
+    for (int xx = x0; xx < x1; ++xx) setPixel32(xx, y0, argb);
+    const std::size_t row = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int yy = y0 + 1; yy < y1; ++yy) std::memcpy(px_.data() + (static_cast<std::size_t>(yy) * w_ + x0) * 4, first, row);
 }
 
 }  // namespace rt

@@ -9,15 +9,35 @@
 
 namespace rt {
 
+// A source's uploads, one per renderer that drew it: a texture belongs to the
+// renderer that made it, so a picture drawn by two renderers (a snapshot
+// taken while the stage shows it) has a copy in each.
 struct SdlRenderer::Handle {
-    SDL_Texture* tex = nullptr;
-    SDL_Texture* grey = nullptr;
-    void destroy() {
-        if (tex) SDL_DestroyTexture(tex);
-        if (grey) SDL_DestroyTexture(grey);
-        tex = grey = nullptr;
+    struct Copy {
+        const SdlRenderer* owner;
+        SDL_Texture* tex = nullptr;
+        SDL_Texture* grey = nullptr;
+    };
+    std::vector<Copy> copies;
+    Copy& of(const SdlRenderer* owner) {
+        for (auto& c : copies)
+            if (c.owner == owner) return c;
+        return copies.emplace_back(Copy{owner});
     }
-    ~Handle() { destroy(); }
+    void drop(const SdlRenderer* owner) {
+        std::erase_if(copies, [&](Copy& c) {
+            if (c.owner != owner) return false;
+            if (c.tex) SDL_DestroyTexture(c.tex);
+            if (c.grey) SDL_DestroyTexture(c.grey);
+            return true;
+        });
+    }
+    ~Handle() {
+        for (auto& c : copies) {
+            if (c.tex) SDL_DestroyTexture(c.tex);
+            if (c.grey) SDL_DestroyTexture(c.grey);
+        }
+    }
 };
 
 namespace {
@@ -74,10 +94,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    // Textures die with the renderer: clear every live handle first so no
-    // source keeps a dangling SDL texture.
+    // Textures die with the renderer: drop its copies first so no source
+    // keeps a dangling SDL texture.
     for (auto& [id, weak] : handles_)
-        if (auto h = weak.lock()) h->destroy();
+        if (auto h = weak.lock()) h->drop(this);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -108,18 +128,26 @@ void SdlRenderer::endFrame() {
 }
 
 std::shared_ptr<SdlRenderer::Handle> SdlRenderer::handleFor(const TextureSource& source) {
-    auto* src = const_cast<TextureSource&>(source).gpu.get();
-    if (src) return std::static_pointer_cast<Handle>(const_cast<TextureSource&>(source).gpu);
-    auto h = std::make_shared<Handle>();
-    const_cast<TextureSource&>(source).gpu = h;
-    handles_[source.id()] = h;
+    auto& gpu = const_cast<TextureSource&>(source).gpu;
+    if (!gpu) gpu = std::make_shared<Handle>();
+    auto h = std::static_pointer_cast<Handle>(gpu);
+    auto& known = handles_[source.id()];
+    if (known.expired()) {
+        known = h;
+        if (handles_.size() > sweepAt_) {
+            // Sources come and go (captions, shapes): forget the dead ones.
+            std::erase_if(handles_, [](const auto& entry) { return entry.second.expired(); });
+            sweepAt_ = std::max<std::size_t>(256, 2 * handles_.size());
+        }
+    }
     return h;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const TextureSource& source, bool grey) {
     if (source.disposed()) return nullptr;
     auto h = handleFor(source);
-    SDL_Texture*& slot = grey ? h->grey : h->tex;
+    auto& copy = h->of(this);
+    SDL_Texture*& slot = grey ? copy.grey : copy.tex;
     if (!slot) {
         auto pm = source.pixelsForUpload();
         if (!pm || pm->empty()) return nullptr;
@@ -253,14 +281,16 @@ std::optional<PixelMap> SdlRenderer::readPixels() {
 void SdlRenderer::forget(const TextureSource& texture) {
     auto it = handles_.find(texture.id());
     if (it == handles_.end()) return;
-    if (auto h = it->second.lock()) h->destroy();
+    if (auto h = it->second.lock()) {
+        h->drop(this);
+        if (h->copies.empty()) const_cast<TextureSource&>(texture).gpu.reset();
+    }
     handles_.erase(it);
-    const_cast<TextureSource&>(texture).gpu.reset();
 }
 
 void SdlRenderer::restoreTextures() {
     for (auto& [id, weak] : handles_)
-        if (auto h = weak.lock()) h->destroy();
+        if (auto h = weak.lock()) h->drop(this);
 }
 
 }  // namespace rt

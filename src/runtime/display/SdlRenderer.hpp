@@ -50,7 +50,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     int calls_ = 0;
-    std::map<std::uint64_t, std::weak_ptr<Handle>> handles_;
+    std::map<std::uint64_t, std::weak_ptr<Handle>> handles_;  // sources this renderer uploaded
+    std::size_t sweepAt_ = 256;
 };
 
 }  // namespace rt

@@ -1,7 +1,6 @@
 #include "runtime/display/Shapes.hpp"
 
 #include <cmath>
-#include <numbers>
 
 namespace rt {
 
@@ -98,18 +97,18 @@ void Graphics::beginBitmapFill(std::shared_ptr<Texture> texture, Matrix m, bool,
 
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) { line_ = {thickness, rgb, alpha}; }
 
-void Graphics::drawRect(double x, double y, double w, double h) {
-    cmds_.push_back({Shape::Rect, {x, y, w, h}, 0, 0, fill_, line_});
+void Graphics::add(Shape shape, const Rectangle& r, double rx, double ry) {
+    cmds_.push_back({shape, r, rx, ry, fill_, line_, shadow_, nullptr});
 }
+
+void Graphics::drawRect(double x, double y, double w, double h) { add(Shape::Rect, {x, y, w, h}, 0, 0); }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
     if (eh < 0) eh = ew;
-    cmds_.push_back({Shape::RoundRect, {x, y, w, h}, std::max(0.0, ew / 2), std::max(0.0, eh / 2), fill_, line_});
+    add(Shape::RoundRect, {x, y, w, h}, std::max(0.0, ew / 2), std::max(0.0, eh / 2));
 }
 
-void Graphics::drawEllipse(double x, double y, double w, double h) {
-    cmds_.push_back({Shape::Ellipse, {x, y, w, h}, w / 2, h / 2, fill_, line_});
-}
+void Graphics::drawEllipse(double x, double y, double w, double h) { add(Shape::Ellipse, {x, y, w, h}, w / 2, h / 2); }
 
 Rectangle Graphics::bounds() const {
     Rectangle r;
@@ -136,105 +135,44 @@ bool Graphics::hit(Point p) const {
     return false;
 }
 
-namespace {
-
-// Outline of a shape as a polygon (rounded corners and ellipses tessellated).
-std::vector<Point> outline(int shape, const Rectangle& r, double rx, double ry) {
-    std::vector<Point> pts;
-    if (shape == 0 || (shape == 1 && (rx <= 0 || ry <= 0))) {
-        return {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
+std::shared_ptr<ShapePainter> Graphics::painterFor(const Cmd& c) {
+    ShapeOutline outline = c.shape == Shape::Ellipse ? ShapeOutline::ellipse(c.r)
+                           : c.shape == Shape::RoundRect ? ShapeOutline::rect(c.r, c.rx, c.ry)
+                                                         : ShapeOutline::rect(c.r);
+    ShapeStyle style;
+    const bool bitmapFill = c.fill.active && c.fill.texture;
+    if (c.fill.active && !bitmapFill) {
+        style.fill = c.fill.rgb;
+        style.fillAlpha = c.fill.alpha;
     }
-    rx = std::min(rx, r.width / 2);
-    ry = std::min(ry, r.height / 2);
-    const int seg = 10;
-    auto arc = [&](double cx, double cy, double a0) {
-        for (int i = 0; i <= seg; ++i) {
-            double a = a0 + (std::numbers::pi / 2) * i / seg;
-            pts.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
-        }
-    };
-    if (shape == 2) {
-        const int n = 48;
-        for (int i = 0; i < n; ++i) {
-            double a = 2 * std::numbers::pi * i / n;
-            pts.push_back({r.x + rx + std::cos(a) * rx, r.y + ry + std::sin(a) * ry});
-        }
-        return pts;
-    }
-    arc(r.right() - rx, r.y + ry, -std::numbers::pi / 2);
-    arc(r.right() - rx, r.bottom() - ry, 0);
-    arc(r.x + rx, r.bottom() - ry, std::numbers::pi / 2);
-    arc(r.x + rx, r.y + ry, std::numbers::pi);
-    return pts;
+    if (!bitmapFill) style.shadow = c.shadow;
+    style.lineWidth = c.line.thickness;
+    style.lineColor = c.line.rgb;
+    style.lineAlpha = c.line.alpha;
+    return std::make_shared<ShapePainter>(std::move(outline), std::move(style));
 }
 
-Tint tintOf(std::uint32_t rgb, double alpha) {
-    return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f,
-            static_cast<float>(alpha)};
-}
-
-}  // namespace
-
-void Graphics::render(const RenderContext& ctx) const {
-    for (const auto& c : cmds_) {
+void Graphics::render(const RenderContext& ctx) {
+    for (auto& c : cmds_) {
         if (c.r.isEmpty()) continue;
-        if (c.fill.active) {
-            if (c.fill.texture) {
-                // The picture's area under its matrix, cut to the shape's rectangle.
-                const auto& t = *c.fill.texture;
-                Rectangle pic = c.fill.m.transformRect({0, 0, t.width(), t.height()});
-                Rectangle dst = pic.intersection(c.r);
-                if (!dst.isEmpty() && pic.width > 0 && pic.height > 0) {
-                    Rectangle src{(dst.x - pic.x) / pic.width * t.width(), (dst.y - pic.y) / pic.height * t.height(),
-                                  dst.width / pic.width * t.width(), dst.height / pic.height * t.height()};
-                    ctx.drawTexture(t, dst, src);
-                }
-            } else if (c.shape == Shape::Rect) {
-                ctx.fillRect(c.r, c.fill.rgb, c.fill.alpha);
-            } else {
-                auto pts = outline(static_cast<int>(c.shape), c.r, c.rx, c.ry);
-                std::vector<Vertex> v;
-                std::vector<int> idx;
-                Tint col = tintOf(c.fill.rgb, c.fill.alpha);
-                v.push_back({static_cast<float>(c.r.x + c.r.width / 2), static_cast<float>(c.r.y + c.r.height / 2), 0,
-                             0, col});
-                for (const auto& p : pts) v.push_back({static_cast<float>(p.x), static_cast<float>(p.y), 0, 0, col});
-                int n = static_cast<int>(pts.size());
-                for (int i = 0; i < n; ++i) {
-                    idx.push_back(0);
-                    idx.push_back(1 + i);
-                    idx.push_back(1 + (i + 1) % n);
-                }
-                ctx.drawTriangles(nullptr, std::move(v), idx);
+        const bool stroked = c.line.thickness > 0;
+        if (c.fill.active && c.fill.texture) {
+            // The picture's area under its matrix, cut to the shape's rectangle.
+            const auto& t = *c.fill.texture;
+            Rectangle pic = c.fill.m.transformRect({0, 0, t.width(), t.height()});
+            Rectangle dst = pic.intersection(c.r);
+            if (!dst.isEmpty() && pic.width > 0 && pic.height > 0) {
+                Rectangle src{(dst.x - pic.x) / pic.width * t.width(), (dst.y - pic.y) / pic.height * t.height(),
+                              dst.width / pic.width * t.width(), dst.height / pic.height * t.height()};
+                ctx.drawTexture(t, dst, src);
             }
+            if (!stroked) continue;
+        } else if (c.shape == Shape::Rect && !stroked && !c.shadow && ctx.matrix.isAxisAligned()) {
+            if (c.fill.active) ctx.fillRect(c.r, c.fill.rgb, c.fill.alpha);
+            continue;
         }
-        if (c.line.thickness > 0) {
-            auto pts = outline(static_cast<int>(c.shape), c.r, c.rx, c.ry);
-            double h = c.line.thickness / 2;
-            Tint col = tintOf(c.line.rgb, c.line.alpha);
-            std::vector<Vertex> v;
-            std::vector<int> idx;
-            int n = static_cast<int>(pts.size());
-            double cx = c.r.x + c.r.width / 2, cy = c.r.y + c.r.height / 2;
-            // A band around the outline: each point pushed out and in from the centre.
-            for (const auto& p : pts) {
-                double dx = p.x - cx, dy = p.y - cy;
-                double len = std::hypot(dx, dy);
-                if (len == 0) len = 1;
-                double nx = dx / len * h, ny = dy / len * h;
-                if (c.shape != Shape::Ellipse) {
-                    nx = (dx > 1e-9 ? h : dx < -1e-9 ? -h : 0);
-                    ny = (dy > 1e-9 ? h : dy < -1e-9 ? -h : 0);
-                }
-                v.push_back({static_cast<float>(p.x + nx), static_cast<float>(p.y + ny), 0, 0, col});
-                v.push_back({static_cast<float>(p.x - nx), static_cast<float>(p.y - ny), 0, 0, col});
-            }
-            for (int i = 0; i < n; ++i) {
-                int a = 2 * i, b = 2 * ((i + 1) % n);
-                for (int k : {a, a + 1, b, b, a + 1, b + 1}) idx.push_back(k);
-            }
-            ctx.drawTriangles(nullptr, std::move(v), idx);
-        }
+        if (!c.painter) c.painter = painterFor(c);
+        c.painter->draw(ctx);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/ShapeRaster.hpp"
 #include "runtime/display/Texture.hpp"
 
 namespace rt {
@@ -71,7 +72,10 @@ private:
 };
 
 /// Simple vector drawing of a Sprite: fills of rectangles, rounded
-/// rectangles, ellipses and bitmap fills, in the order drawn.
+/// rectangles, ellipses and bitmap fills, in the order drawn. Shapes are
+/// drawn anti-aliased from rasters cached per shown scale (ShapeRaster.hpp);
+/// an upright rectangle with a plain fill and neither stroke nor shadow is
+/// filled directly.
 class Graphics {
 public:
     void clear() { cmds_.clear(); fill_ = {}; }
@@ -86,11 +90,14 @@ public:
     void drawCircle(double cx, double cy, double r) { drawEllipse(cx - r, cy - r, 2 * r, 2 * r); }
     /// A stroke around the following shapes (0 thickness: none).
     void lineStyle(double thickness, std::uint32_t rgb = 0, double alpha = 1);
+    /// A soft shadow under the following shapes (none: no shadow). Shapes
+    /// with a bitmap fill cast none.
+    void shadowStyle(std::optional<DropShadow> shadow) { shadow_ = shadow; }
 
     [[nodiscard]] Rectangle bounds() const;
     [[nodiscard]] bool empty() const { return cmds_.empty(); }
     [[nodiscard]] bool hit(Point p) const;
-    void render(const RenderContext& ctx) const;
+    void render(const RenderContext& ctx);
 
 private:
     enum class Shape : std::uint8_t { Rect, RoundRect, Ellipse };
@@ -112,10 +119,15 @@ private:
         double rx = 0, ry = 0;
         Fill fill;
         Line line;
+        std::optional<DropShadow> shadow;
+        std::shared_ptr<ShapePainter> painter;  // made on first draw
     };
+    void add(Shape shape, const Rectangle& r, double rx, double ry);
+    static std::shared_ptr<ShapePainter> painterFor(const Cmd& c);
     std::vector<Cmd> cmds_;
     Fill fill_;
     Line line_;
+    std::optional<DropShadow> shadow_;
 };
 
 /// A container that can also draw with `graphics()`.

@@ -137,4 +137,41 @@ TEST(ContentPack, ButtonStatesRenderDistinctly) {
     EXPECT_GT(white, 60);
 }
 
+// Cards and pills stand on the page with a soft shadow: graded below their
+// lower edge, gone a blur's width further; a disabled pill casts none.
+TEST(ContentPack, CardsAndPillsCastSoftShadows) {
+    auto stage = Stage::create(700, 460);
+    auto pill = pack()->create("McBtnPill");
+    pill->setPosition(20, 20);
+    auto off = pack()->create("McBtnPill");
+    off->gotoAndStop("disabled");
+    off->setPosition(20, 120);
+    auto card = pack()->create("McScrollList");
+    card->setPosition(220, 20);
+    for (const auto& c : {pill, off, card}) stage->overlay()->addChild(c);
+    auto r = SdlRenderer::offscreen(700, 460);
+    ASSERT_TRUE(r);
+    stage->render(*r, 0xFFFFFFFF);
+    auto px = *r->readPixels();
+    auto darkness = [&](int x, int y) { return 255 - int((px.getPixel32(x, y) >> 8) & 0xff); };
+    struct Edge {
+        const char* what;
+        int x, bottom;  // a column through the middle, and the shape's lower edge on the page
+    };
+    for (const Edge& e : {Edge{"pill", 110, 20 + 49}, Edge{"card", 450, 20 + 380}}) {
+        std::vector<int> below;
+        for (int dy = 1; dy <= 8; ++dy) below.push_back(darkness(e.x, e.bottom + dy));
+        EXPECT_GT(below[0], 10) << e.what;
+        EXPECT_GT(below[0], below[7]) << e.what;
+        int steps = 0;
+        for (std::size_t i = 1; i < below.size(); ++i) {
+            EXPECT_LE(below[i], below[i - 1]) << e.what;
+            steps += below[i] < below[i - 1];
+        }
+        EXPECT_GE(steps, 4) << e.what;  // a gradient, not a hard offset copy
+        EXPECT_LE(darkness(e.x, e.bottom + 30), 1) << e.what;
+    }
+    EXPECT_EQ(darkness(110, 120 + 52), 0);
+}
+
 }  // namespace
