@@ -71,22 +71,23 @@ void BM_RawRenderCopy(benchmark::State& state) {
 BENCHMARK(BM_RawRenderCopy)->Unit(benchmark::kMillisecond);
 
 // What a shape costs when its raster is made (first shown, or shown at a
-// new scale): a 520 × 260 card with a soft shadow and a 180 × 48 pill with
-// its stroke and shadow, at the design size (1) and at 1080p (2).
-void BM_RasterizeCard(benchmark::State& state) {
-    const double s = static_cast<double>(state.range(0));
-    ShapeStyle style{0xFFFFFF, 1, 0, 0, 1, DropShadow{28, 0, 12, 0x0B3A44, 0.45}};
-    auto card = ShapeOutline::rect({0, 0, 520, 260}, 12, 12);
-    for (auto _ : state) benchmark::DoNotOptimize(rasterizeShape(card, style, s, s));
+// new scale): a 520 × 260 card with a soft shadow (0) and a 180 × 48 pill
+// with its stroke and shadow (1), at the design size and at 1080p (scale 2).
+void BM_RasterizeShape(benchmark::State& state) {
+    struct Case {
+        const char* name;
+        ShapeOutline outline;
+        ShapeStyle style;
+    };
+    static const Case cases[] = {
+        {"card", ShapeOutline::rect({0, 0, 520, 260}, 12, 12), {0xFFFFFF, 1, 0, 0, 1, DropShadow{28, 0, 12, 0x0B3A44, 0.45}}},
+        {"pill", ShapeOutline::rect({0, 0, 180, 48}, 24, 24), {0xFF6F59, 1, 2, 0xCC5947, 1, DropShadow{10, 0, 4, 0x2B2D42, 0.28}}},
+    };
+    const Case& c = cases[state.range(0)];
+    const double s = static_cast<double>(state.range(1));
+    state.SetLabel(c.name);
+    for (auto _ : state) benchmark::DoNotOptimize(rasterizeShape(c.outline, c.style, s, s));
 }
-BENCHMARK(BM_RasterizeCard)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-void BM_RasterizePill(benchmark::State& state) {
-    const double s = static_cast<double>(state.range(0));
-    ShapeStyle style{0xFF6F59, 1, 2, 0xCC5947, 1, DropShadow{10, 0, 4, 0x2B2D42, 0.28}};
-    auto pill = ShapeOutline::rect({0, 0, 180, 48}, 24, 24);
-    for (auto _ : state) benchmark::DoNotOptimize(rasterizeShape(pill, style, s, s));
-}
-BENCHMARK(BM_RasterizePill)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterizeShape)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -548,10 +548,18 @@ void ShapePainter::draw(const RenderContext& ctx) {
     sx = rasterScale(sx, b.width + spread + (style_.shadow ? std::abs(style_.shadow->dx) : 0));
     sy = rasterScale(sy, b.height + spread + (style_.shadow ? std::abs(style_.shadow->dy) : 0));
     if (!raster_ || sx != sx_ || sy != sy_) {
-        raster_ = rasterFor(key_, outline_, style_, sx, sy);
-        sx_ = sx;
-        sy_ = sy;
+        // While the scale keeps changing the raster in hand is stretched,
+        // within a factor of two; it is made again once the scale holds.
+        const bool holds = sx == shownX_ && sy == shownY_;
+        const bool near = sx_ > 0 && sy_ > 0 && std::max(sx / sx_, sx_ / sx) <= 2 && std::max(sy / sy_, sy_ / sy) <= 2;
+        if (!raster_ || holds || !near) {
+            raster_ = rasterFor(key_, outline_, style_, sx, sy);
+            sx_ = sx;
+            sy_ = sy;
+        }
     }
+    shownX_ = sx;
+    shownY_ = sy;
     if (!raster_->texture) return;
     Rectangle dst = raster_->area;
     if (m.b == 0 && m.c == 0) {

@@ -16,9 +16,12 @@
 //
 // Caching (ShapePainter): a raster is made for the shown scale of x and y,
 // each rounded to 1/64, and is shared by every shape of the same outline,
-// style and scale while any of them still shows it. A shape makes a new one
-// only when its look or its shown scale changes; moving it never does. The
-// pixels are dropped once uploaded and drawn again if the renderer loses them.
+// style and scale while any of them still shows it. Moving a shape never
+// makes a new one. While its shown scale keeps changing from one draw to the
+// next (a zoom, a pop-up's tween) the raster it has is drawn stretched, up to
+// a factor of two; once the scale holds for a second draw, it is made again
+// at that scale. The pixels are dropped once uploaded and drawn again if the
+// renderer loses them.
 
 #include <cstdint>
 #include <memory>
@@ -102,7 +105,8 @@ private:
     ShapeStyle style_;
     std::string key_;
     std::shared_ptr<const Raster> raster_;
-    double sx_ = 0, sy_ = 0;
+    double sx_ = 0, sy_ = 0;            // the raster's scale
+    double shownX_ = 0, shownY_ = 0;    // the scale of the last draw
 };
 
 }  // namespace rt

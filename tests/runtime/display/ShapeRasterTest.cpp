@@ -187,7 +187,8 @@ TEST(ShapeRaster, ShadowFallsOffAsABlurredEdgeAtEveryScale) {
 
 // The raster follows the shown scale and nothing else: the same picture
 // frame after frame and wherever the shape moves, one shared by shapes of
-// the same look, a new one when the scale changes.
+// the same look; while the scale is being animated the picture in hand is
+// stretched, and once the scale holds one is made for it.
 TEST(ShapeRaster, RasterIsKeptAcrossFramesAndRemadeWhenTheScaleChanges) {
     RecordingRenderer rec(400, 300);
     auto stage = Stage::create(400, 300);
@@ -219,18 +220,30 @@ TEST(ShapeRaster, RasterIsKeptAcrossFramesAndRemadeWhenTheScaleChanges) {
 
     a->setX(37.25);
     a->setScale(1.004);  // not a visible change of scale
-    auto again = images();
-    EXPECT_EQ(again[0].texture, tex);
-    EXPECT_EQ(again[1].texture, tex);
-    EXPECT_DOUBLE_EQ(again[0].bounds.x, std::round(again[0].bounds.x));  // landed on a whole pixel
-    EXPECT_DOUBLE_EQ(again[0].bounds.y, std::round(again[0].bounds.y));
+    for (int frame = 0; frame < 3; ++frame) {
+        auto again = images();
+        EXPECT_EQ(again[0].texture, tex);
+        EXPECT_EQ(again[1].texture, tex);
+        EXPECT_DOUBLE_EQ(again[0].bounds.x, std::round(again[0].bounds.x));  // landed on a whole pixel
+        EXPECT_DOUBLE_EQ(again[0].bounds.y, std::round(again[0].bounds.y));
+    }
 
-    a->setScale(2);
+    // A tween up to twice the size: drawn from the raster in hand all the way...
+    for (double s : {1.25, 1.5, 1.75, 2.0}) {
+        a->setScale(s);
+        auto step = images();
+        EXPECT_EQ(step[0].texture, tex) << s;
+        EXPECT_NEAR(step[0].bounds.width, width1 * s, 1e-6) << s;
+    }
+    // ...then, the scale holding, a raster made at it, kept from then on.
     auto zoomed = images();
     EXPECT_NE(zoomed[0].texture, tex);
     EXPECT_EQ(zoomed[1].texture, tex);
     EXPECT_NEAR(zoomed[0].src.width / width1, 2, 0.05);
-    EXPECT_EQ(images()[0].texture, zoomed[0].texture);  // and kept at the new scale
+    EXPECT_EQ(images()[0].texture, zoomed[0].texture);
+    // A jump past twice the size is made at once.
+    a->setScale(5);
+    EXPECT_NE(images()[0].texture, zoomed[0].texture);
 }
 
 // A texture drawn by two renderers at once (a snapshot taken while the
