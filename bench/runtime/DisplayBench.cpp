@@ -35,7 +35,7 @@ void BM_DisplayTree(benchmark::State& state) {
     auto layer = make<DisplayObjectContainer>();
     stage->scene()->addChild(layer);
     for (int i = 0; i < kImages; ++i) {
-        auto img = make<Image>(a->getTexture("t" + std::to_string(i % 16)));
+        auto img = make<Image>(a->getTexture('t' + std::to_string(i % 16)));
         img->setPosition((i * 37) % 928, (i * 53) % 508);
         layer->addChild(img);
     }

@@ -36,7 +36,7 @@ std::optional<ByteArray> readBytes(std::string_view path, std::string* error) {
     std::string full = resolve(path);
     std::error_code ec;
     if (fs::is_directory(full, ec)) {
-        if (error) *error = "'" + std::string(path) + "' is a directory";
+        if (error) *error = '\'' + std::string(path) + "' is a directory";
         return std::nullopt;
     }
     std::ifstream in(full, std::ios::binary);

@@ -27,7 +27,7 @@ void RemotingConnection::call(const std::string& target, Responder responder, st
     amf::Packet packet;
     auto list = std::make_shared<List>();
     list->items = std::move(args);
-    packet.messages.push_back({target, "/" + std::to_string(seq), Value(list)});
+    packet.messages.push_back({target, '/' + std::to_string(seq), Value(list)});
 
     HttpRequest req;
     req.url = url_;
@@ -85,8 +85,8 @@ void RemotingConnection::deliver(std::uint64_t seq, const Responder& responder, 
         fail(responder, CALL_BAD_VERSION, std::string("reply does not decode: ") + e.what(), NET_STATUS);
         return;
     }
-    const std::string onResult = "/" + std::to_string(seq) + "/onResult";
-    const std::string onStatus = "/" + std::to_string(seq) + "/onStatus";
+    const std::string onResult = '/' + std::to_string(seq) + "/onResult";
+    const std::string onStatus = '/' + std::to_string(seq) + "/onStatus";
     for (const auto& m : packet.messages) {
         if (m.targetUri == onResult) {
             if (responder.onResult) responder.onResult(m.body);

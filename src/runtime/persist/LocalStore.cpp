@@ -104,7 +104,7 @@ bool LocalStore::flush() {
     }
     // The rename itself is made durable by syncing the folder.
     std::string dir = fs::path(path_).parent_path().string();
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir = '.';
     if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
