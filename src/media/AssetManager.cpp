@@ -138,7 +138,7 @@ void AssetManager::log(const std::string& message) const {
 
 std::pair<std::string, std::string> AssetManager::nameAndExtension(const std::string& url) {
     std::string text = url;
-    for (std::size_t p; (p = text.find("%20")) != std::string::npos;) text.replace(p, 3, " ");
+    for (std::size_t p; (p = text.find("%20")) != std::string::npos;) text.replace(p, 3, 1, ' ');
     static const std::regex re(R"(([^\?/\\]+?)(?:\.([\w\-]+))?(?:\?.*)?$)");
     std::smatch m;
     if (!std::regex_search(text, m, re) || m[1].str().empty())
@@ -299,9 +299,10 @@ RawAsset AssetManager::loadRawNow(const Asset& asset, const std::function<void(d
     rt::ByteArray bytes = transformData(std::move(response.bytes), url);
     extension = lower(extension);
     if (extension == "mpeg" || extension == "mp3") {
-        bytes.clear();
         try {
-            return rt::loadSound(rt::io::resolve(url));
+            auto sound = rt::decodeSound(bytes, url);
+            bytes.clear();
+            return sound;
         } catch (const std::exception& e) {
             log(std::string("IO error: ") + e.what());
             return {};
@@ -439,7 +440,16 @@ void AssetManager::buildAtlas(Run& run, const XmlDocument& doc) {
         log("Cannot create atlas: texture '" + name + "' is missing.");
         return;
     }
-    addTextureAtlas(name, std::make_shared<rt::TextureAtlas>(image, xmlText(*doc)));
+    std::shared_ptr<rt::TextureAtlas> atlas;
+    try {
+        atlas = std::make_shared<rt::TextureAtlas>(image, xmlText(*doc));
+    } catch (const std::exception& e) {
+        // A description the atlas cannot read is skipped like a missing
+        // image: the run goes on and the later atlases are built.
+        log("Cannot create atlas '" + name + "': " + e.what());
+        return;
+    }
+    addTextureAtlas(name, std::move(atlas));
     if (keepAtlasXmls) addXml(name, doc);
 }
 
@@ -530,11 +540,11 @@ void AssetManager::disposeAllTextures() {
 
 const std::map<std::string, std::shared_ptr<rt::Texture>>& AssetManager::handedOutTextures() { return handOut(); }
 
-std::shared_ptr<rt::SoundChannel> AssetManager::playSound(const std::string& name, double startMs, double volume,
-                                                          const std::string& channel) {
+std::shared_ptr<rt::SoundChannel> AssetManager::playSound(const std::string& name, double startTime, int loops,
+                                                          std::optional<double> transform) {
     auto it = sounds_.find(name);
     if (it == sounds_.end() || !it->second) return nullptr;
-    return it->second->play(startMs, volume, channel);
+    return it->second->play(startTime, transform.value_or(1.0), {}, loops);
 }
 
 // --- the family -------------------------------------------------------------------------------------

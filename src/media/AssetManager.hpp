@@ -11,9 +11,10 @@
 // queue reports 1 at once.
 //
 // Content paths (URLs without a scheme) are read from the content folder
-// through rt::io; a different loader can be installed. Pictures become
-// textures that reload themselves from their source after the renderer has
-// lost them.
+// through rt::io; a different loader can be installed. Whatever the loader
+// gives passes through transformData and is decoded from those bytes:
+// pictures become textures that reload themselves from their source after
+// the renderer has lost them, sounds are decoded by the audio back end.
 //
 // Sub-textures handed out by name lookups are recorded class-wide, and
 // `disposeAllTextures` releases that record; atlases go on answering.
@@ -178,9 +179,12 @@ public:
     /// (null when it found none).
     static const std::map<std::string, std::shared_ptr<rt::Texture>>& handedOutTextures();
 
-    /// Plays the stored sound of the name; null when there is none.
-    std::shared_ptr<rt::SoundChannel> playSound(const std::string& name, double startMs = 0, double volume = 1,
-                                                const std::string& channel = {});
+    /// Plays the stored sound of the name from `startTime` (ms) on a free
+    /// mixer channel, the part from there `loops` times in a row (0 and 1:
+    /// once), at the volume `transform` (none: full); null when the store
+    /// holds no sound of the name.
+    std::shared_ptr<rt::SoundChannel> playSound(const std::string& name, double startTime = 0, int loops = 0,
+                                                std::optional<double> transform = std::nullopt);
 
     // --- the family of tables ---------------------------------------------------
     void addTexture(const std::string& name, std::shared_ptr<rt::Texture> texture);

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "AssetFixture.hpp"
+#include "runtime/audio/FakeAudio.hpp"
+#include "runtime/audio/MixerAudio.hpp"
 #include "runtime/text/BitmapFont.hpp"
+#include "support/Wav.hpp"
 
 using namespace korvelo;
 using korvelo::testing::AssetFixture;
@@ -153,6 +156,39 @@ TEST_F(AssetFixture, AFailedPictureSkipsOnlyItsAtlas) {
     EXPECT_EQ(store->getTexture("b1"), nullptr);
     ASSERT_TRUE(store->getTextureAtlas("good"));
     EXPECT_TRUE(store->getTexture("g2"));
+}
+
+TEST_F(AssetFixture, AnAtlasDescriptionThatDoesNotReadIsSkippedAndTheRunStillEnds) {
+    writeAtlas("good", {"g1"});
+    // Its picture loads, but one region has no name: the atlas cannot be made.
+    writeAtlas("broken", {"b1"});
+    write("assets/broken.xml", "<TextureAtlas imagePath=\"broken.png\"><SubTexture name=\"b1\" x=\"0\" y=\"0\" "
+                               "width=\"8\" height=\"8\"/><SubTexture x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
+                               "</TextureAtlas>");
+    store->verbose = true;
+    enqueueAtlas("broken");
+    enqueueAtlas("good");
+    store->loadQueue(recorder());
+    ASSERT_NO_THROW(runToEnd());
+
+    EXPECT_FALSE(store->isLoading());
+    EXPECT_EQ(countOf(reports, 1), 1);
+    EXPECT_EQ(reports.back(), 1);
+    EXPECT_TRUE(traces.contains("[AssetManager] Cannot create atlas 'broken': "));
+    EXPECT_FALSE(store->getTextureAtlas("broken"));
+    EXPECT_EQ(store->getAtlasName("b1"), std::nullopt);
+    EXPECT_TRUE(store->getTexture("broken"));  // its picture stays a whole texture
+    ASSERT_TRUE(store->getTextureAtlas("good"));
+    EXPECT_TRUE(store->getTexture("g1"));
+
+    // The store is idle again and takes the next run.
+    writeAtlas("later", {"l1"});
+    enqueueAtlas("later");
+    reports.clear();
+    store->loadQueue(recorder());
+    runToEnd();
+    EXPECT_EQ(reports.back(), 1);
+    EXPECT_TRUE(store->getTexture("l1"));
 }
 
 TEST_F(AssetFixture, ASecondLoadQueueIsRefusedAndDisturbsNothing) {
@@ -538,4 +574,110 @@ TEST_F(AssetFixture, AnAddressWithoutExtensionTakesOneFromItsMediaType) {
     EXPECT_TRUE(store->getByteArray("text"));  // not a picture type: the bytes themselves
     EXPECT_TRUE(traces.contains("[AssetManager] IO error: 404 Not Found"));
     EXPECT_EQ(reports.back(), 1);
+}
+
+// --- sounds ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Sounds are decoded by the real mixer (the dummy device under CTest), so
+// what is decoded is what the loader and transformData handed over.
+struct SoundAssets : AssetFixture {
+    std::shared_ptr<rt::MixerAudio> mixer;
+    std::unique_ptr<rt::ScopedAudio> installed;
+    void SetUp() override {
+        try {
+            mixer = std::make_shared<rt::MixerAudio>();
+        } catch (const std::exception& e) {
+            FAIL() << "the audio device did not open: " << e.what();
+        }
+        installed = std::make_unique<rt::ScopedAudio>(mixer);
+    }
+    void TearDown() override {
+        installed.reset();
+        mixer.reset();
+    }
+};
+
+// Content kept scrambled on disk, as a derived store might ship it.
+rt::ByteArray scrambled(rt::ByteArray bytes) {
+    for (auto& b : bytes) b ^= 0x5A;
+    return bytes;
+}
+
+struct UnscramblingStore : AssetManager {
+    std::vector<std::string> urls;
+    rt::ByteArray transformData(rt::ByteArray bytes, const std::string& url) override {
+        urls.push_back(url);
+        return scrambled(std::move(bytes));
+    }
+};
+
+}  // namespace
+
+TEST_F(SoundAssets, ASoundIsDecodedFromTheBytesTheLoaderGave) {
+    // Nothing of this exists in the content folder: only the loader has it.
+    store->setUrlLoader([](const std::string& url, const std::function<void(double)>&) {
+        UrlResponse r;
+        r.ok = url == "remote/chime.mp3" || url == "remote/track";
+        r.bytes = testing_support::wavBytes(url == "remote/track" ? 300 : 120);
+        if (url == "remote/track") r.headers["Content-Type"] = "audio/mpeg";
+        return r;
+    });
+    store->verbose = true;
+    store->enqueue({std::string("remote/chime.mp3"), std::string("remote/track")});
+    store->loadQueue(recorder());
+    runToEnd();
+    ASSERT_TRUE(store->getSound("chime")) << ::testing::PrintToString(traces.lines());
+    EXPECT_NEAR(store->getSound("chime")->lengthMs(), 120, 1);
+    ASSERT_TRUE(store->getSound("track"));
+    EXPECT_NEAR(store->getSound("track")->lengthMs(), 300, 1);
+    EXPECT_TRUE(store->getByteArrayNames().empty());
+}
+
+TEST_F(SoundAssets, TransformDataDecidesWhatIsDecoded) {
+    auto bytes = scrambled(testing_support::wavBytes(250));
+    write("sounds/scrambled.mp3", std::string(bytes.begin(), bytes.end()));
+    write("sounds/noise.mp3", "plainly not a sound");
+    auto custom = std::make_shared<UnscramblingStore>();
+    custom->verbose = true;
+    custom->enqueue({std::string("sounds/scrambled.mp3"), std::string("sounds/noise.mp3")});
+    custom->loadQueue(nullptr);
+    for (double t = 0; custom->isLoading() && t < 1000; ++t) time.advance(1);
+
+    EXPECT_EQ(custom->urls, (std::vector<std::string>{"sounds/scrambled.mp3", "sounds/noise.mp3"}));
+    ASSERT_TRUE(custom->getSound("scrambled")) << ::testing::PrintToString(traces.lines());
+    EXPECT_NEAR(custom->getSound("scrambled")->lengthMs(), 250, 1);
+    EXPECT_FALSE(custom->getSound("noise"));  // scrambled by the transform, it decodes to nothing
+    EXPECT_TRUE(traces.contains("[AssetManager] IO error: audio: cannot decode sounds/noise.mp3"));
+}
+
+TEST_F(AssetFixture, PlaySoundTakesStartTimeLoopsAndVolume) {
+    auto fake = std::make_shared<rt::FakeAudio>();
+    rt::ScopedAudio installed(fake);
+    store->addSound("tick", fake->make("tick", 1000));
+    EXPECT_EQ(store->playSound("tock"), nullptr);
+
+    struct Case {
+        double startTime;
+        int loops;
+        std::optional<double> transform;
+        double volume;
+        double endsAfterMs;
+    };
+    for (const Case& c : {Case{0, 0, std::nullopt, 1, 1000}, Case{250, 0, 0.4, 0.4, 750},
+                          Case{250, 3, 0.8, 0.8, 2250}, Case{600, 2, std::nullopt, 1, 800}}) {
+        SCOPED_TRACE(c.endsAfterMs);
+        auto ch = store->playSound("tick", c.startTime, c.loops, c.transform);
+        ASSERT_TRUE(ch);
+        int ends = 0;
+        ch->addEventListener(rt::SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { ++ends; });
+        const auto& start = fake->starts().back();
+        EXPECT_DOUBLE_EQ(start.startMs, c.startTime);
+        EXPECT_DOUBLE_EQ(start.volume, c.volume);
+        time.advance(c.endsAfterMs - 1);
+        EXPECT_EQ(ends, 0);
+        time.advance(1);
+        EXPECT_EQ(ends, 1);
+    }
 }

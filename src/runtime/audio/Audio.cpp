@@ -1,6 +1,7 @@
 #include "runtime/audio/Audio.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "runtime/FrameLoop.hpp"
@@ -11,22 +12,41 @@
 
 namespace rt {
 
-std::shared_ptr<SoundChannel> Sound::play(double startMs, double volume, const std::string& channel) {
+std::shared_ptr<SoundChannel> Sound::play(double startMs, double volume, const std::string& channel, int loops) {
     startMs = std::clamp(startMs, 0.0, lengthMs());
     volume = std::clamp(volume, 0.0, 1.0);
-    return start(startMs, volume, channel);
+    return start(startMs, volume, channel, std::max(1, loops));
 }
 
-SoundChannel::SoundChannel(std::shared_ptr<Sound> sound, double startMs, double volume, std::string channel)
-    : sound_(std::move(sound)), channel_(std::move(channel)), startMs_(startMs), startedAt_(now()), volume_(volume) {}
+SoundChannel::SoundChannel(std::shared_ptr<Sound> sound, double startMs, double volume, std::string channel,
+                           int passes)
+    : sound_(std::move(sound)),
+      channel_(std::move(channel)),
+      startMs_(startMs),
+      startedAt_(now()),
+      volume_(volume),
+      passes_(std::max(1, passes)) {}
+
+double SoundChannel::playedMs() const {
+    double until = state_ == State::Paused ? pausedAt_ : now();
+    return std::max(0.0, until - startedAt_ - pausedTotal_);
+}
+
+double SoundChannel::remainingMs() const {
+    if (state_ == State::Ended || state_ == State::Stopped) return 0;
+    double pass = std::max(0.0, sound_->lengthMs() - startMs_);
+    return std::max(0.0, pass * passes_ - playedMs());
+}
 
 double SoundChannel::position() const {
     double length = sound_->lengthMs();
     switch (state_) {
         case State::Playing:
-            return std::clamp(startMs_ + (now() - startedAt_ - pausedTotal_), 0.0, length);
-        case State::Paused:
-            return std::clamp(startMs_ + (pausedAt_ - startedAt_ - pausedTotal_), 0.0, length);
+        case State::Paused: {
+            double pass = length - startMs_, played = playedMs();
+            if (pass <= 0 || played >= pass * passes_) return length;
+            return std::clamp(startMs_ + std::fmod(played, pass), 0.0, length);
+        }
         case State::Ended:
             return length;
         case State::Stopped:

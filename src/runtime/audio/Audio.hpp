@@ -2,15 +2,16 @@
 // Sound playback: decoded samples, playbacks on named mixer channels, the
 // mixer's overall volume.
 //
-// A `Sound` is one decoded sample; decoding happens once per file while any
-// sample of it is alive, so asking for the same file again is cheap. Playing
-// a sample gives a `SoundChannel`, the playback: it starts at an offset with
-// a volume, can change its volume, pause, resume and stop, and reports its
-// position in milliseconds from the start of the sample. The position is
-// kept on the runtime clock (rt::now()) and does not advance while the
-// playback is paused.
+// A `Sound` is one decoded sample, from a file or from bytes already in
+// memory; decoding happens once per file while any sample of it is alive, so
+// asking for the same file again is cheap. Playing a sample gives a
+// `SoundChannel`, the playback: it starts at an offset with a volume, plays
+// the part from that offset a number of times in a row, can change its
+// volume, pause, resume and stop, and reports its position in milliseconds
+// from the start of the sample. The position is kept on the runtime clock
+// (rt::now()) and does not advance while the playback is paused.
 //
-// When a playback reaches the end of its sample it raises "soundComplete",
+// When a playback reaches the end of its last pass it raises "soundComplete",
 // always on the main thread and never from inside a call of the playback's
 // own operations; a stopped playback raises nothing. Each channel name
 // stands for one mixer channel: starting a playback on a name cuts the one
@@ -20,8 +21,10 @@
 // (MixerAudio) in the game, FakeAudio in tests. ScopedAudio installs one for
 // a scope.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Events.hpp"
 
@@ -41,13 +44,18 @@ public:
     [[nodiscard]] virtual double lengthMs() const = 0;
 
     /// Starts a playback at `startMs` (clamped to 0 .. length; at or past the
-    /// end it completes at once) with `volume` 0..1 on the named channel.
-    std::shared_ptr<SoundChannel> play(double startMs = 0, double volume = 1, const std::string& channel = {});
+    /// end it completes at once) with `volume` 0..1 on the named channel. The
+    /// part from `startMs` to the end plays `loops` times in a row; 0 and 1
+    /// both play it once.
+    std::shared_ptr<SoundChannel> play(double startMs = 0, double volume = 1, const std::string& channel = {},
+                                       int loops = 0);
 
 protected:
     explicit Sound(std::string name) : name_(std::move(name)) {}
-    /// The back end's side of play(): arguments already clamped.
-    virtual std::shared_ptr<SoundChannel> start(double startMs, double volume, const std::string& channel) = 0;
+    /// The back end's side of play(): arguments already clamped, `passes` at
+    /// least 1.
+    virtual std::shared_ptr<SoundChannel> start(double startMs, double volume, const std::string& channel,
+                                                int passes) = 0;
 
 private:
     std::string name_;
@@ -64,9 +72,12 @@ public:
     [[nodiscard]] const std::shared_ptr<Sound>& sound() const { return sound_; }
     [[nodiscard]] const std::string& channelName() const { return channel_; }
 
-    /// Milliseconds from the start of the sample; frozen while paused, the
-    /// sample's length once it has ended, where it was when stopped.
+    /// Milliseconds from the start of the sample, within the current pass;
+    /// frozen while paused, the sample's length once it has ended, where it
+    /// was when stopped.
     [[nodiscard]] double position() const;
+    /// How many times the part from the start offset plays (at least 1).
+    [[nodiscard]] int passes() const { return passes_; }
     [[nodiscard]] double volume() const { return volume_; }
     /// 0..1, applied at once.
     void setVolume(double volume);
@@ -83,7 +94,10 @@ public:
     void stop();
 
 protected:
-    SoundChannel(std::shared_ptr<Sound> sound, double startMs, double volume, std::string channel);
+    SoundChannel(std::shared_ptr<Sound> sound, double startMs, double volume, std::string channel, int passes = 1);
+
+    /// Milliseconds of playing left until the end of the last pass.
+    [[nodiscard]] double remainingMs() const;
 
     /// Called by the back end on the main thread when the device has played
     /// the sample to its end: records the end and raises "soundComplete".
@@ -96,6 +110,9 @@ protected:
 
 private:
     enum class State { Playing, Paused, Ended, Stopped };
+    /// Milliseconds played since the start, all passes together.
+    [[nodiscard]] double playedMs() const;
+
     std::shared_ptr<Sound> sound_;
     std::string channel_;
     double startMs_;
@@ -104,6 +121,7 @@ private:
     double pausedTotal_ = 0;
     double endPosition_ = 0;
     double volume_;
+    int passes_;
     State state_ = State::Playing;
 };
 
@@ -114,6 +132,10 @@ public:
     /// Decodes a sound file (or reuses the decoded data of one still alive).
     /// Throws std::runtime_error when the file cannot be read or decoded.
     virtual std::shared_ptr<Sound> load(const std::string& path) = 0;
+    /// Decodes a sound from the bytes of a file (any format the back end
+    /// reads, told by its content); `name` names the sample. Throws
+    /// std::runtime_error when the bytes do not decode.
+    virtual std::shared_ptr<Sound> decode(const std::vector<std::uint8_t>& bytes, const std::string& name) = 0;
 
     /// The mixer's overall volume 0..1, below every channel's own volume.
     [[nodiscard]] virtual double masterVolume() const = 0;
@@ -146,5 +168,9 @@ private:
 
 /// Loads through the current back end.
 inline std::shared_ptr<Sound> loadSound(const std::string& path) { return audio().load(path); }
+/// Decodes bytes through the current back end.
+inline std::shared_ptr<Sound> decodeSound(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    return audio().decode(bytes, name);
+}
 
 }  // namespace rt

@@ -39,7 +39,8 @@ public:
     [[nodiscard]] double lengthMs() const override { return data_->lengthMs; }
 
 protected:
-    std::shared_ptr<SoundChannel> start(double startMs, double volume, const std::string& channel) override;
+    std::shared_ptr<SoundChannel> start(double startMs, double volume, const std::string& channel,
+                                        int passes) override;
 
 private:
     std::shared_ptr<Decoded> data_;
@@ -48,16 +49,15 @@ private:
 
 class FakeChannel final : public SoundChannel {
 public:
-    FakeChannel(std::shared_ptr<Sound> sound, double startMs, double volume, std::string channel, std::string key,
-                std::weak_ptr<FakeAudio::State> state)
-        : SoundChannel(std::move(sound), startMs, volume, std::move(channel)),
+    FakeChannel(std::shared_ptr<Sound> sound, double startMs, double volume, std::string channel, int passes,
+                std::string key, std::weak_ptr<FakeAudio::State> state)
+        : SoundChannel(std::move(sound), startMs, volume, std::move(channel), passes),
           key_(std::move(key)),
           state_(std::move(state)) {}
 
     void arm() {
-        double left = std::max(0.0, this->sound()->lengthMs() - position());
         std::weak_ptr<FakeChannel> self = std::static_pointer_cast<FakeChannel>(shared_from_this());
-        end_ = delay(left, [self] {
+        end_ = delay(remainingMs(), [self] {
             if (auto ch = self.lock()) ch->reachEnd();
         });
     }
@@ -89,7 +89,8 @@ private:
     Delay end_;
 };
 
-std::shared_ptr<SoundChannel> FakeSound::start(double startMs, double volume, const std::string& channel) {
+std::shared_ptr<SoundChannel> FakeSound::start(double startMs, double volume, const std::string& channel,
+                                               int passes) {
     auto st = state_.lock();
     if (!st) throw std::runtime_error("audio: the back end of " + name() + " is gone");
     // Anonymous playbacks get keys no channel name can take.
@@ -102,9 +103,9 @@ std::shared_ptr<SoundChannel> FakeSound::start(double startMs, double volume, co
         auto previous = it->second;
         previous->stop();
     }
-    auto ch = std::make_shared<FakeChannel>(shared_from_this(), startMs, volume, channel, key, st);
+    auto ch = std::make_shared<FakeChannel>(shared_from_this(), startMs, volume, channel, passes, key, st);
     st->active[key] = ch;
-    st->starts.push_back({name(), channel, startMs, volume});
+    st->starts.push_back({name(), channel, startMs, volume, passes});
     ch->arm();
     return ch;
 }
@@ -134,6 +135,13 @@ std::shared_ptr<Sound> FakeAudio::load(const std::string& path) {
         ++state_->decodes;
     }
     return std::make_shared<FakeSound>(path, std::move(data), state_);
+}
+
+std::shared_ptr<Sound> FakeAudio::decode(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    if (bytes.empty()) throw std::runtime_error("audio: cannot decode " + name + ": no data");
+    auto it = state_->defined.find(name);
+    ++state_->decodes;
+    return make(name, it == state_->defined.end() ? 1000 : it->second);
 }
 
 double FakeAudio::masterVolume() const { return state_->master; }

@@ -5,6 +5,8 @@
 //
 // Sample lengths come from define(); a file that was not defined loads with
 // a length of 1000 ms if it exists on disk, and fails to load otherwise.
+// Decoding bytes gives the length defined for the sample's name (1000 ms
+// when none was), and fails on no bytes at all.
 
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@ public:
         std::string channel;
         double startMs;
         double volume;
+        int passes = 1;
     };
 
     FakeAudio();
@@ -34,6 +37,7 @@ public:
     std::shared_ptr<Sound> make(const std::string& name, double lengthMs);
 
     std::shared_ptr<Sound> load(const std::string& path) override;
+    std::shared_ptr<Sound> decode(const std::vector<std::uint8_t>& bytes, const std::string& name) override;
     [[nodiscard]] double masterVolume() const override;
     void setMasterVolume(double volume) override;
     void stopAll() override;
@@ -43,7 +47,7 @@ public:
     /// Every playback start since construction or clearStarts().
     [[nodiscard]] const std::vector<Start>& starts() const;
     void clearStarts();
-    /// How many times load() decoded (not reused) a file.
+    /// How many times load() decoded (not reused) a file, and decode() bytes.
     [[nodiscard]] int decodes() const;
 
     struct State;

@@ -78,7 +78,8 @@ public:
     }
 
 protected:
-    std::shared_ptr<SoundChannel> start(double startMs, double volume, const std::string& channel) override;
+    std::shared_ptr<SoundChannel> start(double startMs, double volume, const std::string& channel,
+                                        int passes) override;
 
 private:
     std::shared_ptr<MixerAudio::Core::Chunk> data_;
@@ -87,8 +88,10 @@ private:
 class MixerChannel final : public SoundChannel {
 public:
     MixerChannel(std::shared_ptr<Sound> sound, std::shared_ptr<MixerAudio::Core::Chunk> data, double startMs,
-                 double volume, std::string channel, int slot)
-        : SoundChannel(std::move(sound), startMs, volume, std::move(channel)), data_(std::move(data)), slot_(slot) {
+                 double volume, std::string channel, int passes, int slot)
+        : SoundChannel(std::move(sound), startMs, volume, std::move(channel), passes),
+          data_(std::move(data)),
+          slot_(slot) {
         const auto& core = *data_->core;
         auto frame = static_cast<Uint32>(core.frameBytes);
         auto offset = static_cast<Uint32>(startMs / 1000.0 * core.freq) * frame;
@@ -103,7 +106,8 @@ public:
     bool begin() {
         if (sub_.alen < static_cast<Uint32>(data_->core->frameBytes)) return false;
         Mix_Volume(slot_, toMixerVolume(volume()));
-        if (Mix_PlayChannel(slot_, &sub_, 0) < 0) {
+        // The device repeats the part from the offset: loops counts the passes after the first.
+        if (Mix_PlayChannel(slot_, &sub_, passes() - 1) < 0) {
             trace("audio: cannot play", sound()->name(), Mix_GetError());
             return false;
         }
@@ -133,7 +137,8 @@ private:
     int slot_;
 };
 
-std::shared_ptr<SoundChannel> MixerSound::start(double startMs, double volume, const std::string& channel) {
+std::shared_ptr<SoundChannel> MixerSound::start(double startMs, double volume, const std::string& channel,
+                                                int passes) {
     auto& core = *data_->core;
     int index = core.slotFor(channel);
     auto& slot = core.slots[static_cast<std::size_t>(index)];
@@ -141,7 +146,7 @@ std::shared_ptr<SoundChannel> MixerSound::start(double startMs, double volume, c
         auto previous = slot.active;
         previous->stop();
     }
-    auto ch = std::make_shared<MixerChannel>(shared_from_this(), data_, startMs, volume, channel, index);
+    auto ch = std::make_shared<MixerChannel>(shared_from_this(), data_, startMs, volume, channel, passes, index);
     gFinished[static_cast<std::size_t>(index)].store(false);
     slot.active = ch;
     slot.endDue = !ch->begin();
@@ -248,6 +253,15 @@ std::shared_ptr<Sound> MixerAudio::load(const std::string& path) {
         core_->cache[path] = data;
     }
     return std::make_shared<MixerSound>(path, std::move(data));
+}
+
+std::shared_ptr<Sound> MixerAudio::decode(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!memory) throw std::runtime_error("audio: cannot read " + name + ": " + SDL_GetError());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(memory, 0);
+    SDL_RWclose(memory);
+    if (!chunk) throw std::runtime_error("audio: cannot decode " + name + ": " + Mix_GetError());
+    return std::make_shared<MixerSound>(name, std::make_shared<Core::Chunk>(chunk, core_));
 }
 
 double MixerAudio::masterVolume() const { return core_->master; }

@@ -7,8 +7,10 @@
 // only raises a per-channel atomic flag; the frame loop's Input phase (or a
 // direct poll()) turns the flags into "soundComplete" on the main thread.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/FrameLoop.hpp"
 #include "runtime/audio/Audio.hpp"
@@ -21,6 +23,7 @@ public:
     ~MixerAudio() override;
 
     std::shared_ptr<Sound> load(const std::string& path) override;
+    std::shared_ptr<Sound> decode(const std::vector<std::uint8_t>& bytes, const std::string& name) override;
     [[nodiscard]] double masterVolume() const override;
     void setMasterVolume(double volume) override;
     void stopAll() override;

@@ -119,3 +119,50 @@ TEST_F(FakeAudioTest, FilesDecodeOnceWhileAnySampleOfThemLives) {
 
     EXPECT_THROW(loadSound("no/such/file.ogg"), std::runtime_error);
 }
+
+TEST_F(FakeAudioTest, LoopsReplayThePartFromTheStartOffsetAndEndAfterTheLastPass) {
+    struct Case {
+        double startMs;
+        int loops;
+        int passes;
+    };
+    // A 1000 ms sample started at 400: each pass plays 600 ms.
+    for (const Case& c : {Case{400, 0, 1}, Case{400, 1, 1}, Case{400, -3, 1}, Case{400, 3, 3}}) {
+        SCOPED_TRACE(c.loops);
+        auto s = fake->make("loop", 1000);
+        auto ch = s->play(c.startMs, 1, "fx", c.loops);
+        auto ends = countEnds(ch);
+        EXPECT_EQ(ch->passes(), c.passes);
+        EXPECT_EQ(fake->starts().back().passes, c.passes);
+
+        time.advance(500);
+        EXPECT_DOUBLE_EQ(ch->position(), 900);
+        if (c.passes > 1) {
+            time.advance(200);  // 100 ms into the second pass, back from 400
+            EXPECT_DOUBLE_EQ(ch->position(), 500);
+            ch->pause();
+            time.advance(5000);
+            EXPECT_DOUBLE_EQ(ch->position(), 500);
+            ch->resume();
+            time.advance(600 * c.passes - 700 - 1);
+            EXPECT_EQ(*ends, 0);
+            EXPECT_TRUE(ch->isPlaying());
+            time.advance(1);
+        } else {
+            time.advance(100);
+        }
+        EXPECT_EQ(*ends, 1);
+        EXPECT_DOUBLE_EQ(ch->position(), 1000);
+        time.advance(5000);
+        EXPECT_EQ(*ends, 1);
+    }
+}
+
+TEST_F(FakeAudioTest, BytesDecodeToTheLengthDefinedForTheirName) {
+    fake->define("sounds/a.mp3", 420);
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    EXPECT_DOUBLE_EQ(decodeSound(bytes, "sounds/a.mp3")->lengthMs(), 420);
+    EXPECT_DOUBLE_EQ(decodeSound(bytes, "elsewhere")->lengthMs(), 1000);
+    EXPECT_EQ(decodeSound(bytes, "elsewhere")->name(), "elsewhere");
+    EXPECT_THROW(decodeSound({}, "sounds/a.mp3"), std::runtime_error);
+}

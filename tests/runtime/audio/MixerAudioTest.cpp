@@ -15,38 +15,12 @@
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
 #include "runtime/audio/MixerAudio.hpp"
+#include "support/Wav.hpp"
 
 using namespace rt;
+using testing_support::writeWav;
 
 namespace {
-
-// A 16-bit stereo WAV of `ms` milliseconds of a quiet tone.
-std::filesystem::path writeWav(const std::string& name, int ms, int rate = 44100) {
-    auto path = std::filesystem::temp_directory_path() / name;
-    std::uint32_t frames = static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(ms) / 1000;
-    std::uint32_t dataBytes = frames * 4;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * 4);
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        auto v = static_cast<std::int16_t>((i / 50) % 2 ? 800 : -800);
-        u16(static_cast<std::uint16_t>(v));
-        u16(static_cast<std::uint16_t>(v));
-    }
-    return path;
-}
 
 struct MixerAudioTest : ::testing::Test {
     void SetUp() override {
@@ -147,4 +121,28 @@ TEST_F(MixerAudioTest, MasterVolumeAndUndecodableFiles) {
     EXPECT_THROW(loadSound(bogus.string()), std::runtime_error);
     EXPECT_THROW(loadSound("/no/such/file.ogg"), std::runtime_error);
     EXPECT_NE(MixerAudio::decoders().find("OGG"), std::string::npos) << MixerAudio::decoders();
+}
+
+TEST_F(MixerAudioTest, BytesInMemoryDecodeAsTheirFileWouldAndOthersThrow) {
+    auto bytes = testing_support::wavBytes(120);
+    auto s = decodeSound(bytes, "sounds/in-memory.mp3");  // the content tells the format, not the name
+    EXPECT_NEAR(s->lengthMs(), 120, 1);
+    EXPECT_EQ(s->name(), "sounds/in-memory.mp3");
+    bytes.clear();  // the sample keeps no reference to the bytes
+    EXPECT_NEAR(s->lengthMs(), 120, 1);
+
+    const std::string text = "not a sound";
+    EXPECT_THROW(decodeSound(std::vector<std::uint8_t>(text.begin(), text.end()), "x.mp3"), std::runtime_error);
+    EXPECT_THROW(decodeSound({}, "x.mp3"), std::runtime_error);
+}
+
+TEST_F(MixerAudioTest, ALoopingPlaybackEndsOnlyAfterItsLastPass) {
+    auto s = decodeSound(testing_support::wavBytes(100), "loop");
+    bool ended = false;
+    auto ch = s->play(40, 1, "fx", 3);  // three passes of 60 ms
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ended = true; });
+    const Uint32 started = SDL_GetTicks();
+    runFramesUntil([&] { return ended; }, 3000);
+    ASSERT_TRUE(ended);
+    EXPECT_GE(SDL_GetTicks() - started, 150u) << "ended before three passes of 60 ms";
 }
