@@ -366,7 +366,7 @@ def build_voices():
         if params.get("voice"):
             used.add(params["voice"])
     out = ["# Voice clips, one per line: clip key, use, Turkish line, separated by tabs.",
-           "# Every speaker records every key as voices/<speaker>/<speaker>_<key>.mp3.",
+           "# Every speaker records every key as voices/<speaker>/<speaker>_<key>.ogg.",
            "# Use \"data\": spoken by the interaction data; \"spare\": completes the catalogue.",
            "# speakers: " + " ".join(texts.SPEAKERS)]
     for key in texts.VOICE_KEYS:

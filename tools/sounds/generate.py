@@ -54,7 +54,7 @@ def synth(out, *effects, rate=RATE):
 
 
 def encode(src, dst, quality, channels=None, rate=None):
-    """Encodes to OGG Vorbis with a short fade guard against clicks."""
+    """Encodes to OGG Vorbis at the given quality."""
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     fmt = []
     if channels:
@@ -84,6 +84,19 @@ def midi(name):
 
 def hz(m):
     return 440.0 * 2 ** ((m - 69) / 12)
+
+
+# A held note ends in this short release instead of its own fade-out.
+RELEASE = int(RATE * 0.012)
+
+
+def held(effects):
+    """The same sound held to its end: its fade-out cut down to a short
+    release, so that it runs into what follows at full level."""
+    out = list(effects)
+    i = out.index("fade")
+    out[i + 4] = f"{RELEASE}s"
+    return out
 
 
 def instrument(kind, note, samples):
@@ -118,7 +131,7 @@ def instrument(kind, note, samples):
 
 
 DRUMS = {
-    "K": ["synth", 0.26, "sine", "130/42", "fade", "p", 0, 0.26, 0.22, "vol", 0.95],  # kick
+    "K": ["synth", 0.26, "sine", "130/42", "fade", "p", 0.002, 0.26, 0.22, "vol", 0.95],  # kick
     "S": ["synth", 0.18, "whitenoise", "sine", 190, "remix", "1v0.55,2v0.35", "highpass", 900, "lowpass", 7000,
           "fade", "p", 0, 0.18, 0.16, "vol", 0.55],  # snare
     "C": ["synth", 0.15, "whitenoise", "bandpass", 1400, 1.2, "tremolo", 90, 100, "fade", "p", 0, 0.15, 0.13,
@@ -150,8 +163,9 @@ class NoteCache:
     def rest(self, samples):
         return self.file(("rest", samples), ["synth", f"{samples}s", "sine", 0, "vol", 0])
 
-    def note(self, kind, note, samples):
-        return self.file((kind, note, samples), instrument(kind, note, samples))
+    def note(self, kind, note, samples, hold=False):
+        effects = instrument(kind, note, samples)
+        return self.file((kind, note, samples, hold), held(effects) if hold else effects)
 
     def hit(self, kind, samples):
         return self.file(("drum", kind, samples), drum(kind, samples))
@@ -193,7 +207,8 @@ RHYTHMS_3 = [[2, 2, 2], [3, 1, 2], [4, 2], [2, 1, 1, 2], [6]]
 
 def melody(piece, rng):
     """A phrase structure A A' B A over the bars: chord tones on strong beats,
-    scale steps between, a cadence on the tonic at the end."""
+    scale steps between. The piece loops, so the last note is a step next
+    to the first one and leads back into it."""
     root = piece["root"] + 12
     bar_steps = piece["beats"] * 2
     pool = RHYTHMS_3 if piece["beats"] == 3 else RHYTHMS_4
@@ -218,14 +233,14 @@ def melody(piece, rng):
             bar = s * phrase + b
             chord = chord_notes(root, prog[bar])
             rhythm = bar_rhythm(motif[b])
-            last_bar = bar == len(prog) - 1
-            if last_bar:
-                rhythm = [2, 2, bar_steps - 4] if bar_steps > 4 else [bar_steps]
+            last_note = len(rhythm) - 1 if bar == len(prog) - 1 else None
             pos = 0
             for k, steps in enumerate(rhythm):
                 strong = pos % 4 == 0
-                if last_bar and k == len(rhythm) - 1:
-                    target = min((n for n in scale if n % 12 == root % 12), key=lambda n: abs(n - prev))
+                if k == last_note:
+                    first = scale.index(notes[0][0])
+                    target = min((scale[i] for i in (first - 1, first + 1) if 0 <= i < len(scale)),
+                                 key=lambda n: abs(n - prev))
                 elif strong:
                     cands = [n + 12 * o for n in chord for o in (-1, 0, 1)]
                     cands = [n for n in cands if scale[0] <= n <= scale[-1]]
@@ -236,7 +251,7 @@ def melody(piece, rng):
                     target = scale[i]
                 ci += 1
                 # A rest now and then keeps the line breathing.
-                rest = (not strong) and steps == 1 and rng.random() < 0.15
+                rest = (not strong) and steps == 1 and k != last_note and rng.random() < 0.15
                 notes.append((None if rest else target, steps))
                 prev = target
                 pos += steps
@@ -244,10 +259,12 @@ def melody(piece, rng):
 
 
 def track_files(cache, events, step, kind):
+    """The note files of a track; its last note is held into the loop's start."""
     files = []
-    for note, steps in events:
+    for i, (note, steps) in enumerate(events):
         samples = steps * step
-        files.append(cache.rest(samples) if note is None else cache.note(kind, note, samples))
+        files.append(cache.rest(samples) if note is None
+                     else cache.note(kind, note, samples, hold=i == len(events) - 1))
     return files
 
 
@@ -262,39 +279,63 @@ def render_piece(name, piece, work):
     cache = NoteCache(folder)
 
     lead = track_files(cache, melody(piece, rng), step, piece["lead"])
-    chords, bass = [], []
+    # Chord and bass events as (samples, a function from a length in samples
+    # to (cache key, sox effects)), None for a rest of one step, so that the
+    # end of the track can be tied into the loop's start.
+    def pad_chord(notes):
+        return lambda n: (("padchord", tuple(notes), n),
+                          ["synth", f"{n}s"] + sum((["sawtooth", hz(m)] for m in notes), [])
+                          + ["remix", ",".join(f"{i + 1}v0.16" for i in range(3)), "lowpass", 1200,
+                             "fade", "h", 0.2, f"{n}s", f"{int(n * 0.3)}s"])
+
+    def comp_chord(notes):
+        return lambda n: (("chord", tuple(notes), n, piece["comp"]),
+                          ["synth", f"{n}s"] + sum(([piece["comp"], hz(m)] for m in notes), [])
+                          + ["remix", ",".join(f"{i + 1}v0.3" for i in range(3)),
+                             "lowpass", 2600, "fade", "h", 0.004, f"{n}s", f"{int(n * 0.6)}s"])
+
+    def bass_note(note):
+        return lambda n: (("bass", note, n), instrument("bass", note, n))
+
+    chord_events, bass_events = [], []
     for degree in piece["prog"]:
         notes = chord_notes(root, degree)
         if piece.get("comp") == "pad":
-            chords.append(cache.file(("padchord", tuple(notes), bar_steps * step),
-                                     ["synth", f"{bar_steps * step}s"] + sum((["sawtooth", hz(n)] for n in notes), [])
-                                     + ["remix", ",".join(f"{i + 1}v0.16" for i in range(3)), "lowpass", 1200,
-                                        "fade", "h", 0.2, f"{bar_steps * step}s", f"{int(bar_steps * step * 0.3)}s"]))
+            chord_events.append((bar_steps * step, pad_chord(notes)))
         else:
             pattern = piece["comp_pattern"]
             assert len(pattern) == bar_steps, name
             for hit in pattern:
                 if hit == "_":  # held from the hit before
                     continue
-                if hit == ".":
-                    chords.append(cache.rest(step))
-                else:
-                    samples = step * int(hit)
-                    chords.append(cache.file(("chord", tuple(notes), samples, piece["comp"]),
-                                             ["synth", f"{samples}s"]
-                                             + sum(([piece["comp"], hz(n)] for n in notes), [])
-                                             + ["remix", ",".join(f"{i + 1}v0.3" for i in range(3)),
-                                                "lowpass", 2600, "fade", "h", 0.004, f"{samples}s",
-                                                f"{int(samples * 0.6)}s"]))
+                chord_events.append(None if hit == "." else (step * int(hit), comp_chord(notes)))
         bass_pattern = piece["bass"]
         assert len(bass_pattern) == bar_steps, name
         b = notes[0] - 12 if notes[0] - 12 >= root - 12 else notes[0]
-        for i, ch in enumerate(bass_pattern):
+        for ch in bass_pattern:
             if ch == ".":
-                bass.append(cache.rest(step))
+                bass_events.append(None)
             elif ch in "rfo":
-                n = {"r": b, "f": b + 7, "o": b + 12}[ch]
-                bass.append(cache.note("bass", n, step))
+                bass_events.append((step, bass_note({"r": b, "f": b + 7, "o": b + 12}[ch])))
+
+    def track(events):
+        """Files of a track. Its last sounding event takes the rests after it
+        and is held, so that it runs into the loop's start at full level."""
+        last = max(i for i, e in enumerate(events) if e is not None)
+        files = []
+        for i, event in enumerate(events[:last + 1]):
+            if event is None:
+                files.append(cache.rest(step))
+                continue
+            samples, make = event
+            if i < last:
+                files.append(cache.file(*make(samples)))
+            else:
+                key, effects = make(samples + step * (len(events) - 1 - last))
+                files.append(cache.file(key + ("held",), held(effects)))
+        return files
+
+    chords, bass = track(chord_events), track(bass_events)
     drums = {}
     for lane, pattern in piece["drums"].items():
         assert len(pattern) == bar_steps, name
@@ -325,13 +366,15 @@ def render_piece(name, piece, work):
     mix = os.path.join(folder, "mix.wav")
     sox("-m", *mixed, mix)
 
-    # Reverb over two rounds, keeping the second: its start carries the
-    # tail of the first, so the loop joins without a seam.
+    # Reverb and compressor over two rounds, keeping the second: its start
+    # carries the reverb tail and the compressor state of the first, just as
+    # it follows its own end when it loops, so the loop joins without a seam.
     total = len(piece["prog"]) * bar_steps * step
     twice = os.path.join(folder, "twice.wav")
-    sox(mix, mix, twice, "reverb", piece.get("reverb", 35), 50, 80, "trim", f"{total}s", f"{total}s")
+    sox(mix, mix, twice, "reverb", piece.get("reverb", 35), 50, 80,
+        "compand", "0.02,0.25", "6:-40,-30,-16", -4, -90, 0.05, "trim", f"{total}s", f"{total}s")
     final = os.path.join(folder, "final.wav")
-    sox(twice, final, "compand", "0.02,0.25", "6:-40,-30,-16", -4, -90, 0.05, "norm", -7)
+    sox(twice, final, "norm", -7)
     return final
 
 
