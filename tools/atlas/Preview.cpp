@@ -67,7 +67,7 @@ void blit(rt::PixelMap& dst, const rt::PixelMap& src, double x, double y, double
 bool previewScene(const std::string& content, const std::string& layout, int columnIndex, const std::string& out,
                   const std::map<std::string, GarmentLook>& stock) {
     pugi::xml_document doc, slots;
-    if (!doc.load_file((content + "/layouts/" + layout).c_str())) return false;
+    if (!doc.load_file(layout.c_str())) return false;
     slots.load_file((content + "/datas/placeholders.xml").c_str());
     std::map<std::string, rt::PixelMap> cache;
     auto picture = [&](const std::string& name) -> const rt::PixelMap* {

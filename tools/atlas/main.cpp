@@ -5,14 +5,17 @@
 // cache="true". The same content gives the same bytes.
 //
 //   korvelo_atlas [--content DIR] [--only ATLAS] [--preview DIR] [--check]
+//   korvelo_atlas [--content DIR] --scene LAYOUT COLUMN OUT.png
 //
 // --check writes nothing and fails when the committed atlases differ from
 // what the generator makes.
 //
 // --preview also writes each page over the wall colour at twice its size,
-// for looking at; --scene LAYOUT.xml COLUMN OUT.png draws a rough picture of
-// one column of a scene from the painted textures and exits.
+// for looking at; --scene draws a rough picture of one column of a scene
+// from the painted textures and exits (LAYOUT is a file of the content's
+// layouts/ folder, by name or by path).
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,7 @@
 #include <SDL_ttf.h>
 #include <pugixml.hpp>
 
+#include "Args.hpp"
 #include "Art.hpp"
 #include "Pack.hpp"
 #include "Preview.hpp"
@@ -87,30 +91,47 @@ std::set<std::string> alphaTested(const fs::path& content) {
 
 bool tall(const rt::PixelMap& p) { return p.height() > p.width() * 8 / 5 && p.height() >= 96; }
 
+/// The layout file `given` names: a path as it stands, or a file of the
+/// content's layouts/ folder; empty when neither exists.
+fs::path layoutFile(const fs::path& content, const std::string& given) {
+    std::error_code ec;
+    for (const fs::path& candidate : {fs::path(given), content / "layouts" / given})
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path content = KORVELO_CONTENT_DIR;
-    std::string only, preview;
+    std::string contentDir = KORVELO_CONTENT_DIR, only, preview;
+    std::vector<std::string> scene;
     bool check = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--check") check = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string k = argv[i];
-        if (k == "--check") {
-            --i;
-            continue;
-        }
-        if (k == "--content") content = argv[i + 1];
-        else if (k == "--only") only = argv[i + 1];
-        else if (k == "--preview") preview = argv[i + 1];
-    }
+    cli::Args args("korvelo_atlas",
+                   "[--content DIR] [--only ATLAS] [--preview DIR] [--check]\n"
+                   "       korvelo_atlas [--content DIR] --scene LAYOUT COLUMN OUT.png");
+    args.option("--content", contentDir).option("--only", only).option("--preview", preview).flag("--check", check);
+    args.option("--scene", scene, 3);
+    if (auto status = args.parse(argc, argv)) return *status;
+    const fs::path content = contentDir;
     SDL_Init(0);
     TTF_Init();
-    for (int i = 1; i + 3 < argc; ++i)
-        if (std::string(argv[i]) == "--scene")
-            return atlas::previewScene(content.string(), argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3],
-                                       readStock(content)) ? 0 : 1;
+    if (!scene.empty()) {
+        const fs::path layout = layoutFile(content, scene[0]);
+        if (layout.empty())
+            return args.fail("no layout '" + scene[0] + "' (neither a file nor one of " +
+                             (content / "layouts").string() + ")");
+        int column = 0;
+        const char* end = scene[1].data() + scene[1].size();
+        if (auto [ptr, ec] = std::from_chars(scene[1].data(), end, column); ec != std::errc() || ptr != end || column < 0)
+            return args.fail("COLUMN is a column number from 0, not '" + scene[1] + "'");
+        if (!atlas::previewScene(contentDir, layout.string(), column, scene[2], readStock(content))) {
+            std::fprintf(stderr, "korvelo_atlas: could not draw column %d of %s into %s\n", column,
+                         layout.string().c_str(), scene[2].c_str());
+            return 1;
+        }
+        std::printf("%s\n", scene[2].c_str());
+        return 0;
+    }
     auto list = readTextureList(content / "textures.txt");
     if (list.order.empty()) {
         std::fprintf(stderr, "korvelo_atlas: no atlases in %s\n", (content / "textures.txt").c_str());

@@ -7,34 +7,24 @@
 // writes <out>.xml and <out>.png; the same arguments give the same bytes.
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "Args.hpp"
 #include "runtime/text/BitmapFontWriter.hpp"
 
 int main(int argc, char** argv) {
     rt::BitmapFontSpec spec;
     std::string out;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string k = argv[i], v = argv[i + 1];
-        if (k == "--ttf") spec.ttfPath = v;
-        else if (k == "--face") spec.face = v;
-        else if (k == "--size") spec.size = std::stoi(v);
-        else if (k == "--chars") spec.chars = v;
-        else if (k == "--outline") spec.outline = std::stoi(v);
-        else if (k == "--padding") spec.padding = std::stoi(v);
-        else if (k == "--out") out = v;
-        else {
-            std::fprintf(stderr, "korvelo_bmfont: unknown option %s\n", k.c_str());
-            return 2;
-        }
-    }
-    if (spec.ttfPath.empty() || spec.face.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: korvelo_bmfont --ttf FILE --face NAME --size N --chars TEXT [--outline N] --out BASE\n");
-        return 2;
-    }
+    cli::Args args("korvelo_bmfont",
+                   "--ttf FILE --face NAME --size N --chars TEXT [--outline N] [--padding N] --out BASE");
+    args.option("--ttf", spec.ttfPath).option("--face", spec.face).option("--size", spec.size);
+    args.option("--chars", spec.chars).option("--outline", spec.outline).option("--padding", spec.padding);
+    args.option("--out", out);
+    if (auto status = args.parse(argc, argv)) return *status;
+    if (spec.ttfPath.empty() || spec.face.empty() || out.empty())
+        return args.fail("--ttf, --face and --out are needed");
     spec.pageFile = std::filesystem::path(out).filename().string() + ".png";
     try {
         auto font = rt::generateBitmapFont(spec);

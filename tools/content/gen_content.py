@@ -383,9 +383,20 @@ def build_all():
     return files
 
 
+USAGE = "usage: gen_content.py [--check] [content-dir]"
+
+
 def main(argv):
     check = "--check" in argv
     args = [a for a in argv if a != "--check"]
+    if "--help" in args:
+        print(USAGE)
+        return 0
+    unknown = [a for a in args if a.startswith("-")]
+    if unknown or len(args) > 1:
+        print("gen_content.py: %s\n%s" % ("unknown option " + unknown[0] if unknown
+                                           else "unexpected argument '%s'" % args[1], USAGE), file=sys.stderr)
+        return 2
     here = os.path.dirname(os.path.abspath(__file__))
     content = args[0] if args else os.path.join(here, "..", "..", "content")
     files = build_all()

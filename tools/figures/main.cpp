@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "Args.hpp"
 #include "Figures.hpp"
 #include "Pack.hpp"
 #include "runtime/skeleton/Armature.hpp"
@@ -66,9 +67,14 @@ void plantFeet(Json& skeleton) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool check = argc > 1 && std::string(argv[1]) == "--check";
-    const int rest = check ? 2 : 1;
-    const std::filesystem::path committed = argc > rest ? argv[rest] : KORVELO_CONTENT_DIR;
+    bool check = false;
+    std::string contentDir = KORVELO_CONTENT_DIR;
+    cli::Args args("korvelo_figures", "[--check] [CONTENT_DIR]");
+    args.flag("--check", check).positional("CONTENT_DIR", contentDir, false);
+    if (auto status = args.parse(argc, argv)) return *status;
+    const std::filesystem::path committed = contentDir;
+    if (std::error_code ec; !std::filesystem::is_directory(committed, ec))
+        return args.fail("no content folder " + committed.string());
     const std::filesystem::path content =
         check ? std::filesystem::temp_directory_path() / ("korvelo_figures_check_" + std::to_string(::getpid())) : committed;
     struct ViewInfo {
@@ -91,7 +97,7 @@ int main(int argc, char** argv) {
             plantFeet(skeleton);
             const Json atlas = w.writeAtlas(dir.string(), "texture.png");
             if (!writeText(dir / "skeleton.json", skeleton.dump(1)) || !writeText(dir / "atlas.json", atlas.dump(1))) {
-                std::fprintf(stderr, "cannot write %s\n", dir.string().c_str());
+                std::fprintf(stderr, "korvelo_figures: cannot write %s\n", dir.string().c_str());
                 return 1;
             }
             ++written;
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
             if (!entry.is_regular_file()) continue;
             const auto relative = std::filesystem::relative(entry.path(), content);
             if (readBytes(entry.path()) != readBytes(committed / relative)) {
-                std::fprintf(stderr, "differs from the generator: %s\n", relative.string().c_str());
+                std::fprintf(stderr, "korvelo_figures: differs from the generator: %s\n", relative.string().c_str());
                 ++differing;
             }
         }

@@ -10,18 +10,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Args.hpp"
 #include "runtime/display/SdlRenderer.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
 
 namespace {
 
-std::string readText(const std::filesystem::path& p) {
+/// The file's text; none when it cannot be read.
+std::optional<std::string> readText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -49,44 +53,43 @@ void makeFace(rt::Armature& a, const Face& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <pack dir> <sheet.png> [--zoom Z] [--columns N] [--frames DIR]\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    const std::string sheet = argv[2];
+    std::string packDir, sheet, framesDir;
     double zoom = 1.5;
     int columns = 8;
-    std::string framesDir;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        const std::string k = argv[i];
-        if (k == "--zoom") zoom = std::atof(argv[i + 1]);
-        else if (k == "--columns") columns = std::atoi(argv[i + 1]);
-        else if (k == "--frames") framesDir = argv[i + 1];
-    }
+    cli::Args args("korvelo_figureview", "PACK_DIR SHEET.png [--zoom Z] [--columns N] [--frames DIR]");
+    args.positional("PACK_DIR", packDir).positional("SHEET.png", sheet);
+    args.option("--zoom", zoom).option("--columns", columns).option("--frames", framesDir);
+    if (auto status = args.parse(argc, argv)) return *status;
+    if (zoom <= 0 || columns < 1) return args.fail("--zoom must be above 0 and --columns at least 1");
 
+    const std::filesystem::path dir = std::filesystem::path(packDir).lexically_normal();
+    const auto skeletonText = readText(dir / "skeleton.json");
+    const auto atlasText = readText(dir / "atlas.json");
+    if (!skeletonText || !atlasText) {
+        std::fprintf(stderr, "korvelo_figureview: no figure pack in %s (it needs skeleton.json and atlas.json)\n",
+                     dir.string().c_str());
+        return 1;
+    }
     SDL_InitSubSystem(SDL_INIT_EVENTS);
-    const std::string pack = dir.filename().string();
-    const std::string skeletonText = readText(dir / "skeleton.json");
-    const std::string atlasText = readText(dir / "atlas.json");
+    const std::string pack = (dir.has_filename() ? dir : dir.parent_path()).filename().string();
     rt::AtlasData atlasInfo;
     try {
-        atlasInfo = rt::AtlasData::parse(atlasText);
+        atlasInfo = rt::AtlasData::parse(*atlasText);
     } catch (const rt::PackError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "korvelo_figureview: %s\n", e.what());
         return 1;
     }
     const double textureScale = atlasInfo.textureScale;
     auto source = rt::TextureSource::fromFile((dir / atlasInfo.image).string(), textureScale);
     if (!source) {
-        std::fprintf(stderr, "cannot read %s\n", (dir / atlasInfo.image).string().c_str());
+        std::fprintf(stderr, "korvelo_figureview: cannot read %s\n", (dir / atlasInfo.image).string().c_str());
         return 1;
     }
     rt::SkeletonFactory factory;
     try {
-        factory.addPack(pack, skeletonText, atlasText, textureScale, rt::Texture::fromSource(source));
+        factory.addPack(pack, *skeletonText, *atlasText, textureScale, rt::Texture::fromSource(source));
     } catch (const rt::PackError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "korvelo_figureview: %s\n", e.what());
         return 1;
     }
     const rt::SkeletonData& skeleton = *factory.pack(pack)->skeleton;
@@ -132,19 +135,22 @@ int main(int argc, char** argv) {
 
     auto renderer = rt::SdlRenderer::offscreen(stage->stageWidth(), stage->stageHeight());
     if (!renderer) {
-        std::fprintf(stderr, "no offscreen renderer: %s\n", SDL_GetError());
+        std::fprintf(stderr, "korvelo_figureview: no offscreen renderer: %s\n", SDL_GetError());
         return 1;
     }
     stage->render(*renderer, 0xFFEFE8DE);
     auto pixels = renderer->readPixels();
     if (!pixels || !pixels->savePng(sheet)) {
-        std::fprintf(stderr, "cannot write %s\n", sheet.c_str());
+        std::fprintf(stderr, "korvelo_figureview: cannot write %s\n", sheet.c_str());
         return 1;
     }
 
     if (!framesDir.empty()) {
         // Every frame of every animation at 24 frames per second, one picture each.
-        std::filesystem::create_directories(framesDir);
+        if (std::error_code ec; !std::filesystem::create_directories(framesDir, ec) && ec) {
+            std::fprintf(stderr, "korvelo_figureview: cannot make %s: %s\n", framesDir.c_str(), ec.message().c_str());
+            return 1;
+        }
         // A texture belongs to one renderer at a time.
         renderer->forget(*source);
         renderer.reset();
@@ -160,7 +166,11 @@ int main(int argc, char** argv) {
                 single->render(*one, 0xFFEFE8DE);
                 char name[256];
                 std::snprintf(name, sizeof name, "%s/%s_%02d.png", framesDir.c_str(), anim.name.c_str(), f);
-                if (auto px = one->readPixels()) px->savePng(name);
+                auto px = one->readPixels();
+                if (!px || !px->savePng(name)) {
+                    std::fprintf(stderr, "korvelo_figureview: cannot write %s\n", name);
+                    return 1;
+                }
                 d->armature()->advance(1000.0 / skeleton.frameRate);
             }
             d->removeFromParent();

@@ -766,8 +766,18 @@ def make_voices(work):
     run_all([lambda p=p, k=k: one(p, k) for p in SPEAKERS for k in keys])
 
 
+KINDS = ["effects", "music", "voices"]
+USAGE = "usage: tools/sounds/generate.sh [effects] [music] [voices]   (no kind: all three)"
+
+
 def main():
-    what = sys.argv[1:] or ["effects", "music", "voices"]
+    what = sys.argv[1:] or KINDS
+    if "--help" in what:
+        print(USAGE)
+        return
+    unknown = [w for w in what if w not in KINDS]
+    if unknown:
+        sys.exit("generate.py: no such kind of sound '%s'\n%s" % (unknown[0], USAGE))
     work = tempfile.mkdtemp(prefix="korvelo-sounds-")
     try:
         if "effects" in what:
