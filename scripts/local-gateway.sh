@@ -18,20 +18,7 @@ if [ ! -d tools/gateway/node_modules ]; then
   (cd tools/gateway && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 fi
 
-if [ ! -f "$users" ]; then
-  if [ -t 0 ]; then
-    echo "No gateway users yet ($users). Create the first one:"
-    read -r -p "  user name (e-mail): " new_user
-    read -r -p "  display name: " new_name
-    read -r -s -p "  password: " new_password
-    echo
-    GATEWAY_PASSWORD="$new_password" node tools/gateway/adduser.js "$users" "$new_user" "$new_name"
-    unset new_password
-  else
-    echo "[]" >"$users"
-    echo "No gateway users yet: add one with  node tools/gateway/adduser.js $users <user> <name>" >&2
-  fi
-fi
+bash scripts/gateway-users.sh "$users"
 
 port_file="$(mktemp)"
 node tools/gateway/server.js --users "$users" --data "$gateway_dir" --port 0 >"$port_file" &
@@ -47,4 +34,4 @@ if [ -z "$port" ]; then
 fi
 export KORVELO_GATEWAY_URL="http://127.0.0.1:$port/gateway"
 export KORVELO_WEB_HOST_URL="http://127.0.0.1:$port/"
-echo "local gateway on $KORVELO_GATEWAY_URL"
+echo "korvelo: local gateway started on $KORVELO_GATEWAY_URL (users: $users)"
