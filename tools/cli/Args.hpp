@@ -54,8 +54,7 @@ public:
             return readNumber(v[0], value) ? std::string() : name + " takes a number, not '" + v[0] + "'";
         });
     }
-    /// An option followed by `count` texts, or by every argument up to the
-    /// next option (at least one) when `count` is 0.
+    /// An option followed by `count` texts.
     Args& option(const std::string& name, std::vector<std::string>& value, int count) {
         return values(name, count, [&value](const std::vector<std::string>& v) {
             value = v;
@@ -65,6 +64,11 @@ public:
     /// The next argument that is no option; a required one must be given.
     Args& positional(const std::string& name, std::string& value, bool required = true) {
         positionals_.push_back({name, &value, required});
+        return *this;
+    }
+    /// Every argument that is no option after the positional ones.
+    Args& rest(std::vector<std::string>& values) {
+        rest_ = &values;
         return *this;
     }
 
@@ -80,20 +84,19 @@ public:
                 const Option* option = find(arg);
                 if (!option) return fail("unknown option " + arg);
                 std::vector<std::string> given;
-                if (option->count == 0 && option->variadic) {
-                    while (i + 1 < argc && argv[i + 1][0] != '-') given.emplace_back(argv[++i]);
-                    if (given.empty()) return fail(arg + " needs a value");
-                } else {
-                    for (int k = 0; k < option->count; ++k) {
-                        if (i + 1 >= argc) return fail(arg + " needs " + valuesText(option->count));
-                        given.emplace_back(argv[++i]);
-                    }
+                for (int k = 0; k < option->count; ++k) {
+                    if (i + 1 >= argc) return fail(arg + " needs " + valuesText(option->count));
+                    given.emplace_back(argv[++i]);
                 }
                 if (std::string fault = option->apply(given); !fault.empty()) return fail(fault);
                 continue;
             }
-            if (nextPositional >= positionals_.size()) return fail("unexpected argument '" + arg + "'");
-            *positionals_[nextPositional++].value = arg;
+            if (nextPositional < positionals_.size())
+                *positionals_[nextPositional++].value = arg;
+            else if (rest_)
+                rest_->push_back(arg);
+            else
+                return fail("unexpected argument '" + arg + "'");
         }
         for (std::size_t k = nextPositional; k < positionals_.size(); ++k)
             if (positionals_[k].required) return fail("missing " + positionals_[k].name);
@@ -113,7 +116,6 @@ private:
         std::string name;
         int count;
         Apply apply;
-        bool variadic = false;
     };
     struct Positional {
         std::string name;
@@ -122,7 +124,7 @@ private:
     };
 
     Args& values(const std::string& name, int count, Apply apply) {
-        options_.push_back({name, count, std::move(apply), count == 0});
+        options_.push_back({name, count, std::move(apply)});
         return *this;
     }
     [[nodiscard]] const Option* find(const std::string& name) const {
@@ -145,6 +147,7 @@ private:
     std::string usage_;
     std::vector<Option> options_;
     std::vector<Positional> positionals_;
+    std::vector<std::string>* rest_ = nullptr;
 };
 
 }  // namespace cli

@@ -2,23 +2,27 @@
 // sub-texture, a clipped container and an overlay panel, covered by the
 // preloader clip of the content pack until its simulated loading is done.
 //
-//   korvelo_smoke                 opens a window
+//   korvelo_smoke [--size WxH]    opens a window
 //   korvelo_smoke --offscreen OUT.png [--size WxH] [--progress P]
 //                                 renders one frame offscreen and saves it
 //                                 (with P the preloader shows P percent)
-//   korvelo_smoke --sheet OUT.png [--scale S] SYMBOL...
+//   korvelo_smoke --sheet OUT.png [--scale S] [SYMBOL...]
 //                                 draws every labelled frame of the symbols
-//                                 (S times their size, to check them scaled up)
+//                                 (of every symbol when none is named; S
+//                                 times their size, to check them scaled up)
+//
+// A run starts by saying what runs: the window or the offscreen frame, the
+// gateway and who is signed in.
 
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
-#include <cstdlib>
 
+#include "Args.hpp"
+#include "online/RunSummary.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
 #include "runtime/clips/ClipLibrary.hpp"
@@ -209,25 +213,26 @@ int drawSheet(const ClipLibrary& lib, const std::vector<std::string>& symbols, c
 int main(int argc, char** argv) {
     Application::Options opt;
     opt.title = "Korvelo";
-    std::string out, sheet;
+    std::string out, size, sheet;
     std::vector<std::string> sheetSymbols;
     double progress = -1, sheetScale = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--offscreen") && i + 1 < argc) {
-            opt.offscreen = true;
-            out = argv[++i];
-        } else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
-            std::sscanf(argv[++i], "%dx%d", &opt.width, &opt.height);
-        } else if (!std::strcmp(argv[i], "--progress") && i + 1 < argc) {
-            progress = std::atof(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc) {
-            sheet = argv[++i];
-        } else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
-            sheetScale = std::atof(argv[++i]);
-        } else if (!sheet.empty() && argv[i][0] != '-') {
-            sheetSymbols.emplace_back(argv[i]);
-        }
+    cli::Args args("korvelo_smoke",
+                   "[--size WxH]\n"
+                   "       korvelo_smoke --offscreen OUT.png [--size WxH] [--progress P]\n"
+                   "       korvelo_smoke --sheet OUT.png [--scale S] [SYMBOL...]");
+    args.option("--offscreen", out).option("--size", size).option("--progress", progress);
+    args.option("--sheet", sheet).option("--scale", sheetScale).rest(sheetSymbols);
+    if (auto status = args.parse(argc, argv)) return *status;
+    opt.offscreen = !out.empty();
+    if (!size.empty()) {
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &opt.width, &x, &opt.height, &rest) != 3 || x != 'x' ||
+            opt.width <= 0 || opt.height <= 0)
+            return args.fail("--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + size + "'");
     }
+    if (progress > 100) return args.fail("--progress takes a percentage up to 100");
+    if (sheetScale <= 0) return args.fail("--scale takes a factor above 0");
+    if (sheet.empty() && !sheetSymbols.empty()) return args.fail("symbols are drawn with --sheet OUT.png");
     std::shared_ptr<ClipLibrary> clips;
     try {
         clips = ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/library.xml");
@@ -237,8 +242,7 @@ int main(int argc, char** argv) {
     }
     if (!sheet.empty()) {
         try {
-            return drawSheet(*clips, sheetSymbols.empty() ? clips->symbolNames() : sheetSymbols, sheet,
-                             sheetScale > 0 ? sheetScale : 1);
+            return drawSheet(*clips, sheetSymbols.empty() ? clips->symbolNames() : sheetSymbols, sheet, sheetScale);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "korvelo: %s\n", e.what());
             return 1;
@@ -252,6 +256,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvelo: %s\n", e.what());
         return 1;
     }
+    std::printf("korvelo: %s\nkorvelo: %s\n", app->describe().c_str(), korvelo::online::runSummary().c_str());
+    std::fflush(stdout);
     auto atlas = makeAtlas();
     auto scene = buildScene(*atlas);
     app->stage()->scene()->addChild(scene);

@@ -1,10 +1,12 @@
 #include "runtime/platform/Application.hpp"
 
+#include "runtime/Trace.hpp"
 #include "runtime/clips/MovieClip.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace rt {
@@ -28,6 +30,9 @@ std::unique_ptr<Application> Application::create(const Options& o) {
         app->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                         o.height, flags);
         if (!app->window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+        if (auto warning = noDisplayWarning(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"));
+            !warning.empty())
+            trace(warning);
         app->renderer_ = SdlRenderer::forWindow(app->window_);
     }
     if (!app->renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
@@ -191,6 +196,28 @@ std::string Application::deviceDescription() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_->sdl(), &info);
     return std::string(SDL_GetPlatform()) + "; " + (drv ? drv : "offscreen") + "; " + (info.name ? info.name : "?");
+}
+
+std::string Application::describe() const {
+    std::string size = std::to_string(renderer_->width()) + "x" + std::to_string(renderer_->height());
+    if (!window_) return "offscreen " + size + " (no window)";
+    const char* drv = SDL_GetCurrentVideoDriver();
+    return "window " + size + " (video driver " + (drv ? drv : "?") + ")";
+}
+
+std::string Application::noDisplayWarning(const char* driver, const char* requested) {
+    const std::string drv = driver ? driver : "";
+    if (drv != "offscreen" && drv != "dummy") return {};
+    // SDL_VIDEODRIVER may name several drivers, separated by commas.
+    std::string asked = requested ? requested : "";
+    for (std::size_t from = 0; from <= asked.size();) {
+        std::size_t comma = std::min(asked.find(',', from), asked.size());
+        if (SDL_strcasecmp(asked.substr(from, comma - from).c_str(), driver) == 0) return {};
+        from = comma + 1;
+    }
+    return "warning: no display found, so SDL chose its '" + drv +
+           "' video driver and the window shows nowhere. Run from a desktop session (DISPLAY or "
+           "WAYLAND_DISPLAY set), or render frames offscreen.";
 }
 
 void Application::setTextInput(bool on) {

@@ -37,7 +37,8 @@ public:
     };
 
     /// Starts SDL video and builds the window or surface. Throws
-    /// std::runtime_error with SDL's message when that fails.
+    /// std::runtime_error with SDL's message when that fails. Warns on the
+    /// trace when a window was asked for but SDL found no display.
     static std::unique_ptr<Application> create(const Options& options);
     ~Application();
     Application(const Application&) = delete;
@@ -69,6 +70,13 @@ public:
     [[nodiscard]] double dpi() const;
     /// "os; video driver; renderer" description.
     [[nodiscard]] std::string deviceDescription() const;
+    /// What runs, for the start of a run: "window 960x540 (video driver
+    /// x11)" or "offscreen 960x540 (no window)".
+    [[nodiscard]] std::string describe() const;
+    /// The warning for a window that shows nowhere: SDL fell back to a video
+    /// driver without a display ("offscreen", "dummy") that SDL_VIDEODRIVER
+    /// (`requested`, may be null) did not ask for. Empty when all is well.
+    static std::string noDisplayWarning(const char* driver, const char* requested);
     /// Soft keyboard / text input on or off; the rectangle of the keyboard
     /// (zero on desktops) comes with the stage's "softKeyboardActivate".
     void setTextInput(bool on);

@@ -1,0 +1,48 @@
+// What an application says about itself at the start of a run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/Trace.hpp"
+#include <SDL.h>
+
+#include "runtime/platform/Application.hpp"
+
+using namespace rt;
+
+TEST(Application, WarnsOnlyWhenSdlFellBackToADriverWithoutADisplay) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool warns;
+    };
+    for (const Case& c : {Case{"x11", nullptr, false}, Case{"wayland", "", false}, Case{"offscreen", nullptr, true},
+                          Case{"offscreen", "", true}, Case{"dummy", nullptr, true}, Case{"offscreen", "x11", true},
+                          Case{"offscreen", "offscreen", false}, Case{"dummy", "DUMMY", false},
+                          Case{"offscreen", "x11,offscreen", false}, Case{nullptr, nullptr, false}}) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " / " + (c.requested ? c.requested : "(unset)"));
+        const std::string warning = Application::noDisplayWarning(c.driver, c.requested);
+        EXPECT_EQ(!warning.empty(), c.warns) << warning;
+        if (c.warns) {
+            EXPECT_NE(warning.find(std::string("'") + c.driver + "'"), std::string::npos) << warning;
+            EXPECT_NE(warning.find("DISPLAY"), std::string::npos) << warning;
+        }
+    }
+}
+
+TEST(Application, DescribesWhatRuns) {
+    TraceCapture traces;
+    Application::Options options;
+    options.offscreen = true;
+    options.width = 320;
+    options.height = 200;
+    EXPECT_EQ(Application::create(options)->describe(), "offscreen 320x200 (no window)");
+
+    // Under the tests SDL_VIDEODRIVER asks for the dummy driver: a window on
+    // it was asked for, so nothing is said about a missing display.
+    options.offscreen = false;
+    auto windowed = Application::create(options);
+    EXPECT_EQ(windowed->describe(), std::string("window 320x200 (video driver ") + SDL_GetCurrentVideoDriver() + ")");
+    EXPECT_FALSE(traces.contains("no display")) << ::testing::PrintToString(traces.lines());
+}
