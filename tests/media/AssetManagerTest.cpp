@@ -4,8 +4,8 @@
 
 #include "AssetFixture.hpp"
 #include "runtime/audio/FakeAudio.hpp"
-#include "runtime/audio/MixerAudio.hpp"
 #include "runtime/text/BitmapFont.hpp"
+#include "support/MixerDevice.hpp"
 #include "support/Wav.hpp"
 
 using namespace korvelo;
@@ -583,20 +583,9 @@ namespace {
 // Sounds are decoded by the real mixer (the dummy device under CTest), so
 // what is decoded is what the loader and transformData handed over.
 struct SoundAssets : AssetFixture {
-    std::shared_ptr<rt::MixerAudio> mixer;
-    std::unique_ptr<rt::ScopedAudio> installed;
-    void SetUp() override {
-        try {
-            mixer = std::make_shared<rt::MixerAudio>();
-        } catch (const std::exception& e) {
-            FAIL() << "the audio device did not open: " << e.what();
-        }
-        installed = std::make_unique<rt::ScopedAudio>(mixer);
-    }
-    void TearDown() override {
-        installed.reset();
-        mixer.reset();
-    }
+    testing_support::MixerDevice device;
+    void SetUp() override { device.open(); }
+    void TearDown() override { device.close(); }
 };
 
 // Content kept scrambled on disk, as a derived store might ship it.

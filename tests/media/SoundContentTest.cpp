@@ -16,28 +16,19 @@
 #include "media/sound/Medias.hpp"
 #include "media/sound/Voices.hpp"
 #include "media/sound/SoundClass.hpp"
-#include "runtime/audio/MixerAudio.hpp"
+#include "support/MixerDevice.hpp"
 
 using namespace korvelo;
 
 namespace {
 
 struct SoundContentTest : ::testing::Test {
+    testing_support::MixerDevice device;
     void SetUp() override {
         SoundClass::setRoot(KORVELO_CONTENT_DIR);
-        try {
-            mixer = std::make_shared<rt::MixerAudio>();
-        } catch (const std::exception& e) {
-            FAIL() << "the audio device did not open: " << e.what();
-        }
-        installed = std::make_unique<rt::ScopedAudio>(mixer);
+        device.open();
     }
-    void TearDown() override {
-        installed.reset();
-        mixer.reset();
-    }
-    std::shared_ptr<rt::MixerAudio> mixer;
-    std::unique_ptr<rt::ScopedAudio> installed;
+    void TearDown() override { device.close(); }
 };
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -15,6 +15,7 @@
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
 #include "runtime/audio/MixerAudio.hpp"
+#include "support/MixerDevice.hpp"
 #include "support/Wav.hpp"
 
 using namespace rt;
@@ -23,18 +24,9 @@ using testing_support::writeWav;
 namespace {
 
 struct MixerAudioTest : ::testing::Test {
-    void SetUp() override {
-        try {
-            mixer = std::make_shared<MixerAudio>();
-        } catch (const std::exception& e) {
-            FAIL() << "the audio device did not open: " << e.what();
-        }
-        installed = std::make_unique<ScopedAudio>(mixer);
-    }
-    void TearDown() override {
-        installed.reset();
-        mixer.reset();
-    }
+    testing_support::MixerDevice device;
+    void SetUp() override { device.open(); }
+    void TearDown() override { device.close(); }
     // Runs frames until `done` or `ms` of wall time passed.
     template <class F>
     static void runFramesUntil(F done, double ms) {
@@ -44,9 +36,6 @@ struct MixerAudioTest : ::testing::Test {
             SDL_Delay(2);
         }
     }
-
-    std::shared_ptr<MixerAudio> mixer;
-    std::unique_ptr<ScopedAudio> installed;
 };
 
 }  // namespace
@@ -111,10 +100,10 @@ TEST_F(MixerAudioTest, APausedPlaybackHoldsItsPositionAndEndsLater) {
 }
 
 TEST_F(MixerAudioTest, MasterVolumeAndUndecodableFiles) {
-    mixer->setMasterVolume(0);
-    EXPECT_DOUBLE_EQ(mixer->masterVolume(), 0);
-    mixer->setMasterVolume(1);
-    EXPECT_DOUBLE_EQ(mixer->masterVolume(), 1);
+    device.mixer->setMasterVolume(0);
+    EXPECT_DOUBLE_EQ(device.mixer->masterVolume(), 0);
+    device.mixer->setMasterVolume(1);
+    EXPECT_DOUBLE_EQ(device.mixer->masterVolume(), 1);
 
     auto bogus = std::filesystem::temp_directory_path() / "korvelo-not-a-sound.ogg";
     std::ofstream(bogus) << "not a sound";
