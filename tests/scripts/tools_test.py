@@ -54,6 +54,8 @@ class ToolCommandLines(unittest.TestCase):
             ("korvelo_figures", ["one", "two"], "unexpected argument 'two'"),
             ("korvelo_smoke", ["--size", "1280"], "--size takes WIDTHxHEIGHT"),
             ("korvelo_smoke", ["--sheet"], "--sheet needs a value"),
+            ("korvelo_smoke", ["McPreloader"], "symbols are drawn with --sheet"),
+            ("korvelo_smoke", ["--sheet", "out.png", "--scale", "0"], "--scale takes a factor above 0"),
         ]
         for tool, args, message in cases:
             with self.subTest(tool=tool, args=args):
