@@ -135,3 +135,68 @@ TEST_F(BootLoad, AlphaMapsOfStoredRotatedFixturesMatchTheirPictures) {
     }
     EXPECT_GT(rotatedChecked, 0) << "no stored rotated fixture among the samples";
 }
+
+namespace {
+
+// The garment pictures of the committed atlases, cut out of their pages.
+struct GarmentPictures {
+    std::map<std::string, rt::PixelMap> byName;
+
+    GarmentPictures() {
+        for (const char* atlasName : {"organized0", "disorganized0", "disorganized1"}) {
+            const std::string base = std::string(KORVELO_CONTENT_DIR) + "/assets/" + atlasName;
+            auto page = rt::PixelMap::load(base + ".png");
+            pugi::xml_document doc;
+            if (!page || !doc.load_file((base + ".xml").c_str())) continue;
+            for (auto t : doc.document_element().children("SubTexture")) {
+                if (t.attribute("rotated").as_bool()) continue;  // garments are stored upright
+                rt::PixelMap pm(t.attribute("width").as_int(), t.attribute("height").as_int());
+                pm.copyPixels(*page, t.attribute("x").as_int(), t.attribute("y").as_int(), pm.width(), pm.height(), 0, 0);
+                byName.emplace(t.attribute("name").as_string(), std::move(pm));
+            }
+        }
+    }
+};
+
+int alpha(const rt::PixelMap& pm, int x, int y) { return int(pm.getPixel32(x, y) >> 24); }
+
+}  // namespace
+
+TEST(GarmentPicturesTest, NothingIsCutAtTheEdgeOfItsCell) {
+    GarmentPictures g;
+    ASSERT_GT(g.byName.size(), 200u);
+    for (const auto& [name, pm] : g.byName) {
+        int touching = 0;
+        for (int x = 0; x < pm.width(); ++x) touching += alpha(pm, x, 0) > 0 || alpha(pm, x, pm.height() - 1) > 0;
+        for (int y = 0; y < pm.height(); ++y) touching += alpha(pm, 0, y) > 0 || alpha(pm, pm.width() - 1, y) > 0;
+        EXPECT_EQ(touching, 0) << name << ": the drawing runs into the edge of its cell";
+    }
+}
+
+TEST(GarmentPicturesTest, FoldedTypesTellApartByOutline) {
+    // Colour aside, the four folded types differ in shape: compare what
+    // each covers (alpha over half) with every other type.
+    GarmentPictures g;
+    const char* types[] = {"tshirt", "shirt", "sweatshirt", "pants"};
+    std::vector<const rt::PixelMap*> folded;
+    for (const char* t : types) {
+        auto it = g.byName.find(std::string(t) + "_01_OFY_01");
+        ASSERT_NE(it, g.byName.end()) << t;
+        folded.push_back(&it->second);
+    }
+    for (std::size_t i = 0; i < folded.size(); ++i)
+        for (std::size_t j = i + 1; j < folded.size(); ++j) {
+            const rt::PixelMap &a = *folded[i], &b = *folded[j];
+            ASSERT_EQ(a.width(), b.width());
+            ASSERT_EQ(a.height(), b.height());
+            int both = 0, either = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const bool pa = alpha(a, x, y) > 127, pb = alpha(b, x, y) > 127;
+                    both += pa && pb;
+                    either += pa || pb;
+                }
+            ASSERT_GT(either, 0);
+            EXPECT_LT(double(both) / either, 0.85) << types[i] << " and " << types[j] << " share one outline";
+        }
+}

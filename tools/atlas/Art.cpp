@@ -56,11 +56,7 @@ void text(rt::PixelMap& pm, double cx, double cy, const std::string& utf8, int s
 }
 
 void gradient(Canvas& c, double x0, double y0, double x1, double y1, Color top, Color bottom) {
-    int a = static_cast<int>(std::floor(y0)), b = static_cast<int>(std::ceil(y1));
-    for (int y = a; y < b; ++y) {
-        float t = b - a > 1 ? float(y - a) / float(b - a - 1) : 0.f;
-        c.fill(Path().rect(x0, y, x1 - x0, 1), top.mix(bottom, t));
-    }
+    c.fillGradient(Path().rect(x0, y0, x1 - x0, y1 - y0), y0, y1, top, bottom);
 }
 
 Seeded::Seeded(const std::string& key) : s_(1469598103934665603ull) {

@@ -46,7 +46,7 @@ rt::PixelMap toPixels(const Canvas& c);
 /// Draws a line of text centred on (cx, cy) in Noto Sans (bold or regular).
 void text(rt::PixelMap& pm, double cx, double cy, const std::string& utf8, int size, std::uint32_t argb,
           bool bold = true);
-/// Fills rows y0..y1 of the canvas with a vertical blend from `top` to `bottom`.
+/// Fills the box (x0, y0)-(x1, y1) with a vertical blend from `top` to `bottom`.
 void gradient(Canvas& c, double x0, double y0, double x1, double y1, Color top, Color bottom);
 /// A small deterministic random stream from a text.
 class Seeded {
@@ -61,6 +61,10 @@ private:
 
 /// The painters: texture name → picture. Null when no painter knows the name.
 std::optional<rt::PixelMap> paintTexture(const std::string& name, const std::map<std::string, GarmentLook>& stock);
+
+/// A garment face on, on its hanger (70 wide, the hook at (35, 4)), as the
+/// racks show it; other pictures frame it.
+Canvas garmentOnHanger(const GarmentLook& g);
 
 // Painter families (one file each).
 std::optional<rt::PixelMap> paintGarment(const std::string& name, const std::map<std::string, GarmentLook>& stock);

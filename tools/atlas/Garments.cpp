@@ -46,7 +46,7 @@ Path pantsFront() {
     return Path().polygon({{17, 10}, {53, 10}, {56, 90}, {38, 90}, {35, 36}, {32, 90}, {14, 90}});
 }
 
-rt::PixelMap hangingFront(const GarmentLook& g) {
+Canvas hangingFrontCanvas(const GarmentLook& g) {
     Color col = garmentColor(g.color, g.tone);
     int h = g.type == "tshirt" ? 70 : g.type == "shirt" ? 82 : g.type == "sweatshirt" ? 80 : 94;
     Canvas c(70, h);
@@ -59,7 +59,7 @@ rt::PixelMap hangingFront(const GarmentLook& g) {
         detail(c, Path().moveTo(20, 20).quadTo(25, 26, 28, 20), col, 1.1);
         detail(c, Path().moveTo(50, 20).quadTo(45, 26, 42, 20), col, 1.1);
         for (double x : {16.0, 54.0}) c.fill(Path().rect(x - 2, 6, 4, 7), kHanger.shade(-0.25f));
-        return toPixels(c);
+        return c;
     }
     hook(c, 35, 4, 26, 16);
     if (g.type == "tshirt") {
@@ -88,7 +88,7 @@ rt::PixelMap hangingFront(const GarmentLook& g) {
         c.stroke(Path().moveTo(31, 18).lineTo(30, 32), 1.3, kWhite.shade(-0.1f));
         c.stroke(Path().moveTo(39, 18).lineTo(40, 32), 1.3, kWhite.shade(-0.1f));
     }
-    return toPixels(c);
+    return c;
 }
 
 // --- edge on, on a hanger (24 wide, hook at (12, 4)) ---------------------------------------
@@ -131,32 +131,86 @@ rt::PixelMap hangingSide(const GarmentLook& g, bool towardsNegative) {
 }
 
 // --- folded on a shelf (60 × 16, pivot (30, 14)) ----------------------------------------
+//
+// Seen from the front and a little above: the top face, then the folded front
+// edge, which is all that shows of the garments lower in a stack (6 px each).
+// The outline tells the type: a t-shirt is a flat "T" with its short sleeves
+// out, a shirt raises its collar, a sweatshirt is thick with the hood lying on
+// top, pants are narrow and stepped where the legs fold over the waistband.
+
+/// Fills `p` where it overlaps `within` (details that stay on the garment).
+void on(Canvas& c, const Path& within, const Path& p, Color col) {
+    paint::Mask m = c.coverage(p);
+    m.intersect(c.coverage(within));
+    c.fill(m, col);
+}
 
 rt::PixelMap folded(const GarmentLook& g) {
     Color col = garmentColor(g.color, g.tone);
+    Color edge = Canvas::darkTone(col).shade(-0.06f);  // the folded front edge faces away from the light
+    Color line = Canvas::outlineTone(col);
     Canvas c(60, 16);
-    if (g.type == "pants") {
-        c.shape(Path().roundRect(8, 3, 44, 11, 2), col, 1.5, nullptr, 1.5);
-        c.fill(Path().rect(9, 4, 42, 3), col.shade(-0.16f));
-        detail(c, Path().moveTo(30, 7).lineTo(30, 13), col, 1);
-        detail(c, Path().moveTo(12, 9).quadTo(16, 12, 20, 9), col, 0.9);
+    if (g.type == "tshirt") {
+        Path body = Path().polygon({{5, 4.5}, {12, 3.5}, {24, 3.5}, {30, 5.5}, {36, 3.5}, {48, 3.5}, {55, 4.5},
+                                    {55.5, 8.5}, {50, 9}, {50, 14}, {10, 14}, {10, 9}, {4.5, 8.5}});
+        c.shape(body, col, 1.5, nullptr, 1.5);
+        on(c, body, Path().rect(9, 10.5, 42, 5), edge);
+        // Crew neck: the rib round the opening and the back of the neck inside.
+        on(c, body, Path().ellipse(30, 4.2, 5.4, 2.4), line.withAlpha(0.5f));
+        detail(c, Path().moveTo(24, 4).quadTo(30, 9.2, 36, 4), col.shade(-0.3f), 1.3);
+        // Sleeve hems and the fold under them.
+        detail(c, Path().moveTo(6.5, 7.2).lineTo(11, 7.6), col, 0.9);
+        detail(c, Path().moveTo(53.5, 7.2).lineTo(49, 7.6), col, 0.9);
+        detail(c, Path().moveTo(10.5, 10.5).lineTo(49.5, 10.5), col, 0.8);
+    } else if (g.type == "shirt") {
+        Path body = Path().roundRect(9, 5, 42, 9, 1.2);
+        c.shape(body, col, 1.5, nullptr, 1.5);
+        on(c, body, Path().rect(8, 10.5, 44, 5), edge);
+        detail(c, Path().moveTo(10, 10.5).lineTo(50, 10.5), col, 0.8);
+        // The placket down the middle, buttons on it and one on the front edge.
+        c.fill(Path().rect(28.6, 7, 2.8, 7.2), col.shade(0.1f));
+        detail(c, Path().moveTo(28.6, 7).lineTo(28.6, 14), col, 0.7);
+        for (double y : {8.6, 12.6}) c.fill(Path().ellipse(30, y, 1.05, 1.05), kWhite.shade(-0.25f));
+        // The buttoned collar stands over the fold, its points turned down.
+        Color collar = col.mix(kWhite, 0.22f);
+        c.shape(Path().roundRect(22.5, 1.6, 15, 4.4, 1.6), collar, 0.8, nullptr, 1.2);
+        c.shape(Path().polygon({{29.6, 4.4}, {22.8, 3.6}, {24.2, 8.6}}), collar, 0.8, nullptr, 1.1);
+        c.shape(Path().polygon({{30.4, 4.4}, {37.2, 3.6}, {35.8, 8.6}}), collar, 0.8, nullptr, 1.1);
+        // Cuffs folded onto the back show at the sides.
+        c.fill(Path().rect(10.2, 6.2, 3, 3.6), col.shade(-0.18f));
+        c.fill(Path().rect(46.8, 6.2, 3, 3.6), col.shade(-0.18f));
     } else if (g.type == "sweatshirt") {
-        c.shape(Path().roundRect(3, 1, 54, 14, 3), col, 1.5, nullptr, 1.5);
-        c.fill(Path().rect(4, 11, 52, 3), col.shade(-0.2f));
-        detail(c, Path().moveTo(20, 2).quadTo(30, 9, 40, 2), col, 1.2);
-        c.stroke(Path().moveTo(27, 5).lineTo(27, 10), 1, kWhite.shade(-0.1f));
-        c.stroke(Path().moveTo(33, 5).lineTo(33, 10), 1, kWhite.shade(-0.1f));
-    } else {
-        c.shape(Path().roundRect(5, 3, 50, 11, 2), col, 1.5, nullptr, 1.5);
-        if (g.type == "shirt") {
-            Color collar = col.mix(kWhite, 0.25f);
-            c.shape(Path().polygon({{22, 3}, {30, 9}, {38, 3}}), collar, 1, nullptr, 1);
-            c.fill(Path().ellipse(30, 11.5, 1, 1), Canvas::outlineTone(col));
-        } else {
-            detail(c, Path().moveTo(23, 3).quadTo(30, 9, 37, 3), col, 1.4);
+        Path body = Path().roundRect(3.5, 5, 53, 9, 4);
+        c.shape(body, col, 1.5, nullptr, 1.5);
+        on(c, body, Path().rect(3, 10.2, 54, 6), edge);
+        // The ribbed hem along the front edge.
+        on(c, body, Path().rect(3, 12.2, 54, 3), col.shade(-0.24f));
+        for (double x = 8; x < 54; x += 3) detail(c, Path().moveTo(x, 12.4).lineTo(x, 14.2), col.shade(-0.1f), 0.6);
+        // The hood lies folded on top, its opening towards us.
+        Path hood = Path().spline({{17, 8.5}, {19, 3.7}, {30, 2.1}, {41, 3.7}, {43, 8.5}, {30, 9.5}});
+        c.shape(hood, col.shade(-0.06f), 1.2, nullptr, 1.3);
+        c.fill(Path().ellipse(30, 6.3, 6.5, 2.2), line.withAlpha(0.6f));
+        // Drawstrings hang over the front edge.
+        for (double x : {26.5, 33.5}) {
+            c.stroke(Path().moveTo(x, 7.5).lineTo(x + (x < 30 ? -0.6 : 0.6), 12.4), 1, kWhite.shade(-0.08f));
+            c.fill(Path().rect(x + (x < 30 ? -1.2 : 0), 12, 1.2, 1.6), kChrome.shade(-0.2f));
         }
-        detail(c, Path().moveTo(14, 4).lineTo(14, 13), col, 0.8);
-        detail(c, Path().moveTo(46, 4).lineTo(46, 13), col, 0.8);
+    } else {
+        // Pants folded in three: the waistband end on the left, the legs
+        // folded over from the right, a step lower.
+        Path body = Path().polygon({{11, 4.8}, {35, 4.8}, {36.5, 7.2}, {49, 7.2}, {49.5, 14}, {10.5, 14}});
+        c.shape(body, col, 1.5, nullptr, 1.5);
+        on(c, body, Path().rect(10, 10.8, 40, 5), edge);
+        // Waistband with its loops and button, a back-pocket stitch.
+        on(c, body, Path().rect(10, 4.8, 26, 2.6), col.shade(-0.16f));
+        detail(c, Path().moveTo(11, 7.4).lineTo(35.5, 7.4), col, 0.7);
+        for (double x : {16.0, 28.0}) c.shape(Path().rect(x, 4, 1.8, 3.4), col.shade(-0.08f), 0, nullptr, 0.7);
+        c.fill(Path().ellipse(22, 6.1, 1.1, 1.1), kSun.shade(-0.25f));
+        detail(c, Path().moveTo(24.5, 7.6).lineTo(24.5, 10.6), col, 0.7);
+        // The two legs' hems on the folded end and the crease between the legs.
+        detail(c, Path().moveTo(37.5, 7.2).lineTo(37.5, 10.8), col, 0.8);
+        detail(c, Path().moveTo(30, 11).lineTo(30, 14.3), col, 0.9);
+        detail(c, Path().moveTo(11, 10.8).lineTo(49, 10.8), col, 0.8);
     }
     return toPixels(c);
 }
@@ -176,20 +230,23 @@ rt::PixelMap crumpled(const std::string& name, const GarmentLook& g) {
         }
         return Path().spline(pts, true);
     };
-    // What sticks out of the heap tells the type at a glance.
+    // What sticks out of the heap tells the type at a glance. Everything
+    // stays a pixel inside the cell, so no edge cuts the picture.
     if (g.type == "pants") {
-        c.shape(Path().capsule(36, 22, 10, 57, 27, 9), col.shade(-0.05f), 1.5, nullptr, 1.5);
-        c.shape(Path().capsule(22, 24, 10, 4, 29, 9), col.shade(-0.1f), 1.5, nullptr, 1.5);
+        c.shape(Path().capsule(36, 21, 10, 52.5, 25, 8.5), col.shade(-0.05f), 1.5, nullptr, 1.5);
+        c.fill(Path().ellipse(54.6, 25.2, 1.6, 3.2), col.shade(-0.3f));
+        c.shape(Path().capsule(22, 23, 10, 7.5, 25.5, 8.5), col.shade(-0.1f), 1.5, nullptr, 1.5);
+        c.fill(Path().ellipse(5.4, 25.6, 1.6, 3.2), col.shade(-0.34f));
     } else if (g.type == "tshirt") {
         c.shape(Path().polygon({{40, 12}, {57, 14}, {53, 24}, {40, 22}}), col.shade(-0.05f), 1.5, nullptr, 1.5);
     } else if (g.type == "shirt") {
         c.shape(Path().capsule(40, 17, 8, 55, 26, 6), col.shade(-0.05f), 1.5, nullptr, 1.5);
         c.fill(Path().polygon({{52, 23}, {58, 27}, {56, 30}, {50, 27}}), col.shade(-0.22f));
     } else {
-        c.shape(Path().capsule(40, 18, 9, 55, 25, 8), col.shade(-0.05f), 1.5, nullptr, 1.5);
+        c.shape(Path().capsule(40, 18, 9, 54, 25, 8), col.shade(-0.05f), 1.5, nullptr, 1.5);
         c.fill(Path().polygon({{51, 22}, {58, 24}, {57, 29}, {50, 27}}), col.shade(-0.22f));
     }
-    c.shape(blob(29, 21, 25, 9, 13, 0.14), col, 3);
+    c.shape(blob(29, 20.5, 23.5, 8.5, 13, 0.12), col, 3);
     c.shape(blob(rnd.range(22, 34), 17, 13, 6, 9, 0.18), col.shade(0.06f), 2, nullptr, 1.4);
     for (int k = 0; k < 4; ++k) {
         double x = rnd.range(8, 44), y = rnd.range(14, 26);
@@ -263,6 +320,8 @@ rt::PixelMap mannequin(int n) {
 
 }  // namespace
 
+Canvas garmentOnHanger(const GarmentLook& g) { return hangingFrontCanvas(g); }
+
 std::optional<rt::PixelMap> paintGarment(const std::string& name, const std::map<std::string, GarmentLook>& stock) {
     static const std::regex garment(R"(^((tshirt|shirt|sweatshirt|pants)_\d\d)_(OHZ|OHXP|OHXN|OFY|D)_01$)");
     static const std::regex dummy(R"(^mannequin_(\d\d)_MNQ_01$)");
@@ -273,7 +332,7 @@ std::optional<rt::PixelMap> paintGarment(const std::string& name, const std::map
     if (auto it = stock.find(m[1]); it != stock.end()) look = it->second;
     if (look.tone == 0) look.tone = 2;
     std::string code = m[3];
-    if (code == "OHZ") return hangingFront(look);
+    if (code == "OHZ") return toPixels(hangingFrontCanvas(look));
     if (code == "OHXP") return hangingSide(look, false);
     if (code == "OHXN") return hangingSide(look, true);
     if (code == "OFY") return folded(look);

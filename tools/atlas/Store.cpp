@@ -269,13 +269,36 @@ rt::PixelMap cashQueueMark() {  // 200 × 24: stripes on the floor where the que
     return toPixels(c);
 }
 
+// A doorway with a round top standing on the floor line; `closed` false
+// leaves the sill out (for the casing).
+Path arch(double x, double y, double w, double h, bool closed = true) {
+    const double r = w / 2, k = 0.5523 * r;
+    Path p;
+    p.moveTo(x, y + h).lineTo(x, y + r);
+    p.cubicTo(x, y + r - k, x + r - k, y, x + r, y).cubicTo(x + r + k, y, x + w, y + r - k, x + w, y + r);
+    p.lineTo(x + w, y + h);
+    if (closed) p.close();
+    return p;
+}
+
 rt::PixelMap archway(const std::string& label, Color sign) {  // 170 × 250
     Canvas c(170, 250);
     floorShadow(c, 85, 246, 80, 4);
     c.shape(Path().roundRect(6, 30, 158, 218, 10), kWall.shade(-0.06f), 3, nullptr, 2);
-    c.fill(Path().roundRect(24, 62, 122, 186, 56), Color::hex(0x6E5B4B));
-    gradient(c, 30, 150, 140, 246, Color::hex(0x8A7460), Color::hex(0xC29C74));
-    c.stroke(Path().roundRect(24, 62, 122, 186, 56), 3, kOakDark);
+    // The passage beyond: its far wall fades into shade, its floor comes
+    // towards us; both stay inside the opening.
+    const double x = 26, y = 62, w = 118, h = 186;
+    const paint::Mask opening = c.coverage(arch(x, y, w, h));
+    c.fillGradient(opening, y, y + h, Color::hex(0x5E4D40), Color::hex(0x806A57));
+    paint::Mask floor = c.coverage(Path().polygon({{x + 34, 168}, {x + w - 34, 168}, {x + w + 8, y + h}, {x - 8, y + h}}));
+    floor.intersect(opening);
+    c.fillGradient(floor, 168, y + h, Color::hex(0x8A7460), Color::hex(0xC9A47B));
+    c.fill(Path().rect(x, 166, w, 3), Color::hex(0x4A3C32, 0.5f));
+    // The oak casing round the opening.
+    const Path casing = arch(x - 1, y - 1, w + 2, h + 1, false);
+    c.stroke(casing, 10, Canvas::outlineTone(kOak));
+    c.stroke(casing, 6, kOak);
+    c.stroke(arch(x - 2.5, y - 2.5, w + 5, h + 2.5, false), 1.2, kOak.shade(0.25f));
     c.shape(Path().roundRect(18, 4, 134, 30, 8), sign, 1, nullptr, 1.8);
     auto pm = toPixels(c);
     text(pm, 85, 19, label, 14, 0xFFFFFFFF);
@@ -417,18 +440,22 @@ rt::PixelMap storeWall(int w, int h, bool cabin) {
     gradient(c, 0, 0, w, h, wall.shade(0.03f), wall.shade(-0.05f));
     // Ceiling trim with spotlights, a brand band, and the skirting board.
     c.fill(Path().rect(0, 0, w, 26), wall.shade(-0.12f));
+    const Color light = Color::hex(0xFFF0C0);
     for (double x = 60; x < w; x += 140) {
-        c.fill(Path().polygon({{x - 8, 26}, {x + 8, 26}, {x + 60, 200}, {x - 60, 200}}), Color::hex(0xFFF6D8, 0.35f));
+        // Each cone fades out down the wall; three widths soften its sides.
+        for (double k : {1.0, 0.78, 0.56})
+            c.fillGradient(Path().polygon({{x - 8 * k, 26}, {x + 8 * k, 26}, {x + 66 * k, 250}, {x - 66 * k, 250}}), 26,
+                           250 - 60 * (1 - k), light.withAlpha(0.24f), light.withAlpha(0));
         c.shape(Path().roundRect(x - 10, 14, 20, 14, 4), kInk.shade(0.3f), 1, nullptr, 1);
     }
     c.fill(Path().rect(0, 150, w, 8), cabin ? kCoral.shade(0.2f) : kTeal);
     if (!cabin) {
+        // Display frames, each with a t-shirt of the stock on its hanger.
         for (double x = 180; x + 160 < w; x += 370) {
             c.shape(Path().roundRect(x, 200, 160, 110, 8), kWhite, 2, nullptr, 2);
-            c.fill(Path().rect(x + 10, 210, 140, 90), kTeal.shade(0.45f));
-            c.shape(Path().polygon({{x + 60, 226}, {x + 75, 220}, {x + 85, 220}, {x + 100, 226}, {x + 110, 244},
-                                    {x + 100, 248}, {x + 98, 290}, {x + 62, 290}, {x + 60, 248}, {x + 50, 244}}),
-                    garmentColor(int(x / 370) % 13 + 2, 2), 2, nullptr, 1.5);
+            c.fillGradient(Path().rect(x + 10, 210, 140, 90), 210, 300, kTeal.shade(0.52f), kTeal.shade(0.38f));
+            c.shape(Path().ellipse(x + 80, 220, 3, 3), kChrome, 1, nullptr, 1);
+            garmentOnHanger({"tshirt", int(x / 370) % 13 + 2, 2}).drawOnto(c, int(x) + 45, 218);
         }
     } else {
         for (double x = 120; x < w; x += 260) c.fill(Path().roundRect(x, 220, 90, 140, 45), kGlass.withAlpha(0.6f));

@@ -356,22 +356,43 @@ Mask Canvas::strokeCoverage(const Path& p, double width) const {
     return m;
 }
 
+namespace {
+/// Source-over of a straight colour at coverage `k` onto a premultiplied pixel.
+void over(float* p, const Color& c, float k) {
+    const float keep = 1 - k;
+    p[0] = c.r * k + p[0] * keep;
+    p[1] = c.g * k + p[1] * keep;
+    p[2] = c.b * k + p[2] * keep;
+    p[3] = k + p[3] * keep;
+}
+}  // namespace
+
 void Canvas::fill(const Mask& m, Color c) {
     const float a = clamp01(c.a);
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             const float k = m.at(x, y) * a;
-            if (k <= 0) continue;
-            float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
-            const float keep = 1 - k;
-            p[0] = c.r * k + p[0] * keep;
-            p[1] = c.g * k + p[1] * keep;
-            p[2] = c.b * k + p[2] * keep;
-            p[3] = k + p[3] * keep;
+            if (k > 0) over(&px_[(static_cast<std::size_t>(y) * w_ + x) * 4], c, k);
         }
 }
 
 void Canvas::fill(const Path& p, Color c) { fill(coverage(p), c); }
+
+void Canvas::fillGradient(const Mask& m, double y0, double y1, Color top, Color bottom) {
+    for (int y = 0; y < h_; ++y) {
+        const double t = y1 > y0 ? std::clamp((y + 0.5 - y0) / (y1 - y0), 0.0, 1.0) : 0.0;
+        const Color c = top.mix(bottom, static_cast<float>(t));
+        const float a = clamp01(c.a);
+        for (int x = 0; x < w_; ++x) {
+            const float k = m.at(x, y) * a;
+            if (k > 0) over(&px_[(static_cast<std::size_t>(y) * w_ + x) * 4], c, k);
+        }
+    }
+}
+
+void Canvas::fillGradient(const Path& p, double y0, double y1, Color top, Color bottom) {
+    fillGradient(coverage(p), y0, y1, top, bottom);
+}
 
 void Canvas::stroke(const Path& p, double width, Color c) { fill(strokeCoverage(p, width), c); }
 
@@ -425,6 +446,21 @@ void Canvas::blitInto(Canvas& dst, int x, int y) const {
             const float* s = &px_[(static_cast<std::size_t>(row) * w_ + col) * 4];
             float* d = &dst.px_[(static_cast<std::size_t>(dy) * dst.w_ + dx) * 4];
             std::copy(s, s + 4, d);
+        }
+    }
+}
+
+void Canvas::drawOnto(Canvas& dst, int x, int y) const {
+    for (int row = 0; row < h_; ++row) {
+        const int dy = y + row;
+        if (dy < 0 || dy >= dst.h_) continue;
+        for (int col = 0; col < w_; ++col) {
+            const int dx = x + col;
+            if (dx < 0 || dx >= dst.w_) continue;
+            const float* s = &px_[(static_cast<std::size_t>(row) * w_ + col) * 4];
+            float* d = &dst.px_[(static_cast<std::size_t>(dy) * dst.w_ + dx) * 4];
+            const float keep = 1 - s[3];
+            for (int k = 0; k < 4; ++k) d[k] = s[k] + d[k] * keep;
         }
     }
 }

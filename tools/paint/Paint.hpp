@@ -125,6 +125,10 @@ public:
 
     void fill(const Path& p, Color c);
     void fill(const Mask& m, Color c);
+    /// Fills with a vertical blend: `top` at y0, `bottom` at y1, each held
+    /// beyond its end. Alpha blends too, so a light can fade to nothing.
+    void fillGradient(const Path& p, double y0, double y1, Color top, Color bottom);
+    void fillGradient(const Mask& m, double y0, double y1, Color top, Color bottom);
     void stroke(const Path& p, double width, Color c);
 
     /// The house style: the darker tone over the whole shape, the lighter
@@ -144,6 +148,8 @@ public:
     bool savePng(const std::string& path) const;
     /// Copies this canvas into `dst` at (x, y) (no blending).
     void blitInto(Canvas& dst, int x, int y) const;
+    /// Draws this canvas over `dst` at (x, y), source-over.
+    void drawOnto(Canvas& dst, int x, int y) const;
     /// Premultiplied RGBA of a pixel (tests).
     [[nodiscard]] Color pixel(int x, int y) const;
 

@@ -73,3 +73,20 @@ TEST(Paint, HouseStyleIsTwoTonesAndAnOutlineAndRepeatsExactly) {
     EXPECT_EQ(c.rgba(), draw().rgba());
     EXPECT_EQ(c.rgba()[0], 0) << "outside the shape stays transparent";
 }
+
+TEST(Paint, GradientFillStaysInsideItsPathAndRunsTopToBottom) {
+    Canvas c(40, 40);
+    const Color top = Color::hex(0xFF0000), bottom = Color::hex(0x0000FF, 0);
+    c.fillGradient(Path().ellipse(20, 20, 12, 16), 4, 36, top, bottom);
+    EXPECT_EQ(c.pixel(6, 6).a, 0.f) << "a corner outside the ellipse stays clear";
+    EXPECT_EQ(c.pixel(20, 38).a, 0.f) << "below the ellipse stays clear";
+    // Down the middle the red fades out as the blend reaches its clear end.
+    float last = 2;
+    for (int y = 6; y < 34; ++y) {
+        const Color p = c.pixel(20, y);
+        EXPECT_LT(p.a, last) << "row " << y;
+        last = p.a;
+    }
+    EXPECT_GT(c.pixel(20, 6).a, 0.9f);
+    EXPECT_LT(c.pixel(20, 33).a, 0.15f);
+}
