@@ -49,6 +49,15 @@ std::vector<Vec> cloud(double cx, double cy, double rx, double ry, int bumps, do
 }
 
 Color skinOf(const Customer& c) { return hex(c.skin); }
+
+/// The lit part of a limb hanging from (0, 0) to (0, L), w0 wide at the top
+/// and w1 at the bottom: all but a band down its far side, as wide as a share
+/// of the limb, so two limbs meeting at one width shade alike at the joint.
+Path limbLight(double w0, double w1, double L) {
+    const double big = 2 * std::max(w0, w1) + L;
+    const double x0 = 0.28 * w0, x1 = 0.28 * w1;
+    return Path().polygon({{-big, -big}, {x0, -big}, {x0, 0}, {x1, L}, {x1, L + big}, {-big, L + big}});
+}
 Color legsOf(const Customer& c, const Outfit& o) { return o.legs ? hex(o.legs) : skinOf(c); }
 
 }  // namespace
@@ -57,29 +66,35 @@ Color legsOf(const Customer& c, const Outfit& o) { return o.legs ? hex(o.legs) :
 
 Part upperArm(const Customer& c, const Outfit& o, View, bool far) {
     const Body b(c);
-    const double L = b.upperArm, w0 = b.armW, w1 = b.armW * 0.86;
+    const double L = b.upperArm;
     Part p;
     if (o.longSleeves) {
-        p.shape(Path().capsule(0, 0, w0 * 1.06, 0, L, w1 * 1.06), depth(hex(o.top), far));
-        p.line(Path().moveTo(-w0 * 0.18, L * 0.25).quadTo(-w0 * 0.05, L * 0.6, -w0 * 0.15, L * 0.92),
+        p.shape(Path().capsule(0, 0, b.armW * 1.06, 0, L, b.elbowW * 1.06), depth(hex(o.top), far))
+            .litBy(limbLight(b.armW * 1.06, b.elbowW * 1.06, L));
+        p.line(Path().moveTo(-b.armW * 0.18, L * 0.25).quadTo(-b.armW * 0.05, L * 0.6, -b.armW * 0.15, L * 0.92),
                depth(hex(o.top).shade(-0.22f), far), 1.2, true);
     } else {
-        p.shape(Path().capsule(0, 0, w0, 0, L, w1), depth(skinOf(c), far));
-        p.detail(Path().capsule(0, -w0 * 0.1, w0 * 1.08, 0, L * 0.45, w0 * 1.05), depth(hex(o.top), far), 2);
+        p.shape(Path().capsule(0, 0, b.armW, 0, L, b.elbowW), depth(skinOf(c), far)).litBy(limbLight(b.armW, b.elbowW, L));
+        p.detail(Path().capsule(0, -b.armW * 0.1, b.armW * 1.1, 0, L * 0.45, b.armW * 1.06), depth(hex(o.top), far), 2);
     }
     return p;
 }
 
+// The forearm lies over the upper arm: no outline above the elbow.
 Part foreArm(const Customer& c, const Outfit& o, View, bool far) {
     const Body b(c);
-    const double L = b.foreArm, w0 = b.foreW, w1 = b.foreW * 0.8;
+    const double L = b.foreArm;
     Part p;
     if (o.longSleeves) {
         const Color sleeve = depth(hex(o.top), far);
-        p.shape(Path().capsule(0, 0, w0 * 1.06, 0, L, w1 * 1.08), sleeve);
-        p.detail(Path().rect(-w0, L - 0.022 * b.H, 2 * w0, 0.05 * b.H), sleeve.shade(-0.12f), 1.5);
+        p.shape(Path().capsule(0, 0, b.elbowW * 1.06, 0, L, b.wristW * 1.14), sleeve)
+            .litBy(limbLight(b.elbowW * 1.06, b.wristW * 1.14, L))
+            .outlineBetween(0, 1e300);
+        p.detail(Path().rect(-b.elbowW, L - 0.022 * b.H, 2 * b.elbowW, 0.05 * b.H), sleeve.shade(-0.12f), 1.5);
     } else {
-        p.shape(Path().capsule(0, 0, w0, 0, L, w1), depth(skinOf(c), far));
+        p.shape(Path().capsule(0, 0, b.elbowW, 0, L, b.wristW), depth(skinOf(c), far))
+            .litBy(limbLight(b.elbowW, b.wristW, L))
+            .outlineBetween(0, 1e300);
     }
     return p;
 }
@@ -89,30 +104,39 @@ Part hand(const Customer& c, View v, bool far) {
     const Color skin = depth(skinOf(c), far);
     Part p;
     if (v == View::Side) {
-        p.shape(Path().ellipse(0, 0.032 * b.H, 0.019 * b.H, 0.035 * b.H), skin);
-        p.shape(Path().ellipse(-0.015 * b.H, 0.02 * b.H, 0.007 * b.H, 0.014 * b.H), skin, 1.5);
+        p.shape(Path().ellipse(0, 0.032 * b.H, 0.021 * b.H, 0.036 * b.H), skin);
+        p.shape(Path().ellipse(-0.016 * b.H, 0.02 * b.H, 0.008 * b.H, 0.015 * b.H), skin, 1.5);
     } else {
-        p.shape(Path().ellipse(0, 0.032 * b.H, 0.024 * b.H, 0.035 * b.H), skin);
+        p.shape(Path().ellipse(0, 0.032 * b.H, 0.026 * b.H, 0.036 * b.H), skin);
         p.line(Path().moveTo(-0.006 * b.H, 0.05 * b.H).lineTo(-0.006 * b.H, 0.062 * b.H), skin.shade(-0.35f), 1, true);
         p.line(Path().moveTo(0.006 * b.H, 0.05 * b.H).lineTo(0.006 * b.H, 0.062 * b.H), skin.shade(-0.35f), 1, true);
     }
     return p;
 }
 
+// The thigh lies over the shin: no outline below the knee.
 Part thigh(const Customer& c, const Outfit& o, View, bool far) {
     const Body b(c);
-    const double L = b.thigh, w0 = b.thighW, w1 = b.shinW * 1.02;
+    const double L = b.thigh;
     Part p;
     switch (o.kind) {
         case Bottom::Trousers:
-            p.shape(Path().capsule(0, 0, w0, 0, L, w1 * 1.04), depth(hex(o.bottom), far));
-            p.line(Path().moveTo(w0 * 0.12, L * 0.15).lineTo(w0 * 0.05, L * 0.95),
+            p.shape(Path().capsule(0, 0, b.thighW, 0, L, b.kneeW), depth(hex(o.bottom), far))
+                .litBy(limbLight(b.thighW, b.kneeW, L))
+                .outlineBetween(-1e300, L);
+            p.line(Path().moveTo(b.thighW * 0.12, L * 0.15).lineTo(b.thighW * 0.05, L * 0.95),
                    depth(hex(o.bottom).shade(-0.2f), far), 1.2, true);
             break;
-        case Bottom::Skirt: p.shape(Path().capsule(0, 0, w0 * 0.92, 0, L, w1 * 0.95), depth(legsOf(c, o), far)); break;
+        case Bottom::Skirt:
+            p.shape(Path().capsule(0, 0, b.thighW * 0.9, 0, L, b.kneeW * 0.92), depth(legsOf(c, o), far))
+                .litBy(limbLight(b.thighW * 0.9, b.kneeW * 0.92, L))
+                .outlineBetween(-1e300, L);
+            break;
         case Bottom::Shorts:
-            p.shape(Path().capsule(0, 0, w0 * 0.92, 0, L, w1 * 0.95), depth(skinOf(c), far));
-            p.shape(Path().capsule(0, -0.01 * b.H, w0 * 1.08, 0, L * 0.62, w0 * 1.02), depth(hex(o.bottom), far));
+            p.shape(Path().capsule(0, 0, b.thighW * 0.9, 0, L, b.kneeW * 0.92), depth(skinOf(c), far))
+                .litBy(limbLight(b.thighW * 0.9, b.kneeW * 0.92, L))
+                .outlineBetween(-1e300, L);
+            p.shape(Path().capsule(0, -0.01 * b.H, b.thighW * 1.08, 0, L * 0.62, b.thighW * 1.0), depth(hex(o.bottom), far));
             break;
     }
     return p;
@@ -120,38 +144,75 @@ Part thigh(const Customer& c, const Outfit& o, View, bool far) {
 
 Part shin(const Customer& c, const Outfit& o, View, bool far) {
     const Body b(c);
-    const double L = b.shin, w0 = b.shinW, w1 = b.shinW * 0.72;
+    const double L = b.shin;
     Part p;
     if (o.kind == Bottom::Trousers) {
+        // Round at the knee, straight down to a flat hem just over the shoe.
         const Color t = depth(hex(o.bottom), far);
-        p.shape(Path().capsule(0, 0, w0 * 1.04, 0, L, w0 * 0.92), t);
-        p.detail(Path().rect(-w0, L - 0.012 * b.H, 2 * w0, 0.03 * b.H), t.shade(-0.1f), 1.5);
+        const double r = b.kneeW / 2, hw = b.ankleW * 0.62, hem = L + 0.006 * b.H, k = 0.5523 * r;
+        p.shape(Path()
+                    .moveTo(-r, 0)
+                    .cubicTo(-r, -k, -k, -r, 0, -r)
+                    .cubicTo(k, -r, r, -k, r, 0)
+                    .lineTo(hw, hem)
+                    .lineTo(-hw, hem)
+                    .close(),
+                t)
+            .litBy(limbLight(b.kneeW, 2 * hw, hem));
+        p.detail(Path().rect(-b.kneeW, hem - 0.02 * b.H, 2 * b.kneeW, 0.03 * b.H), t.shade(-0.1f), 1.5);
     } else {
-        p.shape(Path().capsule(0, 0, w0, 0, L, w1), depth(legsOf(c, o), far));
+        p.shape(Path().capsule(0, 0, b.kneeW * 0.92, 0, L - 0.014 * b.H, b.ankleW * 0.84), depth(legsOf(c, o), far))
+            .litBy(limbLight(b.kneeW * 0.92, b.ankleW * 0.84, L - 0.014 * b.H));
     }
     return p;
 }
 
+// Shoes: a profile with a heel and a sole seen from the side, the rounded toe
+// and its laces seen from the front, the heel counter seen from behind. The
+// ankle (0, 0) sits inside the shoe's collar.
 Part foot(const Customer& c, const Outfit& o, View v, bool far) {
     const Body b(c);
     const double H = b.H;
     const Color shoe = depth(hex(o.shoes), far);
-    const Color sole = shoe.r + shoe.g + shoe.b > 2.2f ? shoe.shade(-0.25f) : shoe.shade(0.45f);
+    const bool light = shoe.r + shoe.g + shoe.b > 2.2f;
+    const Color sole = light ? shoe.shade(-0.3f) : shoe.shade(0.5f);
+    const Color lace = light ? shoe.shade(-0.35f) : shoe.shade(0.55f);
     Part p;
     if (v == View::Side) {
-        p.shape(spline({{0.024 * H, -0.008 * H},
-                        {0.028 * H, 0.03 * H},
-                        {-0.03 * H, 0.034 * H},
-                        {-0.074 * H, 0.031 * H},
-                        {-0.079 * H, 0.017 * H},
-                        {-0.05 * H, 0.004 * H},
-                        {-0.014 * H, -0.01 * H}}),
+        const Path profile = spline({{0.026 * H, -0.012 * H},
+                                     {0.03 * H, 0.02 * H},
+                                     {0.026 * H, 0.04 * H},
+                                     {-0.03 * H, 0.041 * H},
+                                     {-0.078 * H, 0.038 * H},
+                                     {-0.084 * H, 0.024 * H},
+                                     {-0.06 * H, 0.008 * H},
+                                     {-0.03 * H, -0.002 * H},
+                                     {-0.008 * H, -0.014 * H}});
+        p.shape(profile, shoe);
+        p.detail(Path().rect(-0.1 * H, 0.031 * H, 0.14 * H, 0.02 * H), sole, 1.5);
+        p.detail(Path().rect(0.008 * H, 0.024 * H, 0.03 * H, 0.02 * H), sole.shade(-0.1f), 1.2);  // the heel
+        for (double x : {-0.046, -0.034, -0.022})
+            p.line(Path().moveTo(x * H, 0.004 * H + (x + 0.046) * 0.3 * H).lineTo((x + 0.008) * H, -0.004 * H + (x + 0.046) * 0.3 * H),
+                   lace, 1.1, true);
+        return p;
+    }
+    const double w = (v == View::Front ? 0.044 : 0.038) * H;
+    if (v == View::Front) {
+        // Toe box widening from the ankle to the floor, the sole under it.
+        p.shape(spline({{-0.55 * w, -0.008 * H}, {0.55 * w, -0.008 * H}, {0.92 * w, 0.018 * H}, {w, 0.036 * H},
+                        {0.6 * w, 0.046 * H}, {-0.6 * w, 0.046 * H}, {-w, 0.036 * H}, {-0.92 * w, 0.018 * H}}),
                 shoe);
-        p.detail(Path().rect(-0.1 * H, 0.025 * H, 0.14 * H, 0.02 * H), sole, 1.5);
+        p.detail(Path().rect(-1.2 * w, 0.038 * H, 2.4 * w, 0.02 * H), sole, 1.5);
+        p.flat(Path().ellipse(-0.25 * w, 0.026 * H, 0.34 * w, 0.006 * H), shoe.shade(0.22f), true);
+        for (double y : {0.004, 0.013})
+            p.line(Path().moveTo(-0.36 * w, y * H).lineTo(0.36 * w, y * H), lace, 1.2, true);
     } else {
-        const double r = v == View::Front ? 0.036 : 0.032;
-        p.shape(Path().ellipse(0, 0.017 * H, r * H, 0.019 * H), shoe);
-        p.detail(Path().rect(-0.05 * H, 0.028 * H, 0.1 * H, 0.02 * H), sole, 1.5);
+        // From behind: the rounded heel counter over a thicker heel.
+        p.shape(spline({{-0.6 * w, -0.008 * H}, {0.6 * w, -0.008 * H}, {0.95 * w, 0.016 * H}, {0.9 * w, 0.036 * H},
+                        {0, 0.044 * H}, {-0.9 * w, 0.036 * H}, {-0.95 * w, 0.016 * H}}),
+                shoe);
+        p.detail(Path().rect(-1.2 * w, 0.032 * H, 2.4 * w, 0.02 * H), sole, 1.5);
+        p.line(Path().moveTo(0, -0.004 * H).lineTo(0, 0.02 * H), shoe.shade(-0.25f), 1.4, true);
     }
     return p;
 }
@@ -319,7 +380,12 @@ Part head(const Customer& c, View v) {
             p.shape(Path().ellipse(s * 0.98 * b.rx, b.headCY + 0.12 * b.ry, 0.17 * b.rx, 0.25 * b.ry), skin, 1.5);
     }
     p.shape(face, skin);
-    if (v == View::Back) return p;
+    if (v == View::Back) {
+        // A bald crown catches the light.
+        if (c.hairStyle == HairStyle::Receding)
+            p.flat(Path().ellipse(-0.2 * b.rx, b.headCY - 0.68 * b.ry, 0.38 * b.rx, 0.17 * b.ry), skin.shade(0.35f), true);
+        return p;
+    }
 
     const std::vector<double> eyes = v == View::Side ? std::vector<double>{f.eyesX} : std::vector<double>{-f.eyeSpacing, f.eyeSpacing};
     for (double x : eyes) p.shape(Path().ellipse(x, f.eyesY, v == View::Side ? ew * 0.75 : ew, eh), kWhite, 1);
@@ -465,11 +531,26 @@ Part hairFront(const Customer& c, View v) {
                              {1.12, 0.92}, {0.95, 0.96}, {0.9, -0.28}, {0.6, -0.38}, {0, -0.36}, {-0.6, -0.38},
                              {-0.9, -0.28}, {-0.95, 0.96}}),
                         hair);
-            else if (v == View::Back)
-                p.shape(pts({{0, -1.12}, {0.95, -0.9}, {1.24, -0.2}, {1.26, 0.6}, {1.18, 1.02}, {0, 1.1},
-                             {-1.18, 1.02}, {-1.26, 0.6}, {-1.24, -0.2}, {-0.95, -0.9}}),
+            else if (v == View::Back) {
+                // From behind: a bell from the crown to the jaw, fullest at the
+                // ears, ending in locks that turn under; strands fan out from
+                // the crown and a sheen crosses the top.
+                p.shape(pts({{0, -1.14}, {0.62, -1.03}, {1.06, -0.64}, {1.25, -0.05}, {1.28, 0.5}, {1.2, 0.86},
+                             {1.04, 1.03}, {0.8, 0.97}, {0.6, 1.05}, {0.38, 0.96}, {0.19, 1.03}, {0, 0.95},
+                             {-0.19, 1.03}, {-0.38, 0.96}, {-0.6, 1.05}, {-0.8, 0.97}, {-1.04, 1.03}, {-1.2, 0.86},
+                             {-1.28, 0.5}, {-1.25, -0.05}, {-1.06, -0.64}, {-0.62, -1.03}}),
                         hair);
-            else
+                for (double x : {-0.75, -0.35, 0.1, 0.5, 0.85})
+                    p.line(Path()
+                               .moveTo(x * 0.5 * b.rx, b.headCY - 0.62 * b.ry)
+                               .quadTo(x * 1.15 * b.rx, b.headCY + 0.1 * b.ry, x * 1.15 * b.rx, b.headCY + 0.9 * b.ry),
+                           strand, 1.2, true);
+                p.line(Path()
+                           .moveTo(-0.7 * b.rx, b.headCY - 0.42 * b.ry)
+                           .quadTo(0, b.headCY - 1.0 * b.ry, 0.7 * b.rx, b.headCY - 0.42 * b.ry),
+                       kWhite.withAlpha(0.45f), 3.2, true);
+                break;
+            } else
                 p.shape(pts({{-0.95, -0.3}, {-0.7, -0.86}, {0.05, -1.12}, {0.8, -0.9}, {1.22, -0.3}, {1.26, 0.5},
                              {1.12, 1.0}, {0.55, 1.03}, {0.38, 0.5}, {0.3, -0.1}, {-0.3, -0.36}, {-0.8, -0.28}}),
                         hair);
@@ -515,9 +596,24 @@ Part hairFront(const Customer& c, View v) {
                 p.shape(spline(tuft), hair, 1.5);
                 p.shape(spline(mirrored(tuft)), hair, 1.5);
             } else if (v == View::Back) {
-                p.shape(pts({{-1.06, -0.2}, {-1.02, -0.6}, {-0.6, -0.75}, {0, -0.8}, {0.6, -0.75}, {1.02, -0.6},
-                             {1.06, -0.2}, {0.95, 0.5}, {0, 0.62}, {-0.95, 0.5}}),
-                        hair, 1.5);
+                // From behind: the fringe that is left round the back of the
+                // head, from the ears down to the nape, thinning out in tufts
+                // under the bare crown; the ears stand out over it.
+                // Round the sides and the nape the hair is the head's outline;
+                // the thinning top edge has none.
+                p.shape(pts({{-1.06, 0.3}, {-1.06, -0.12}, {-0.92, -0.42}, {-0.68, -0.4}, {-0.44, -0.5}, {-0.18, -0.44},
+                             {0.08, -0.54}, {0.34, -0.46}, {0.6, -0.52}, {0.86, -0.4}, {1.06, -0.12}, {1.06, 0.3},
+                             {1.0, 0.66}, {0.74, 0.92}, {0.4, 1.04}, {0.16, 1.1}, {0, 1.05}, {-0.16, 1.1},
+                             {-0.4, 1.04}, {-0.74, 0.92}, {-1.0, 0.66}}),
+                        hair, 1.5)
+                    .outlineBetween(b.headCY - 0.2 * b.ry, 1e300);
+                for (double x : {-0.55, 0.05, 0.6})
+                    p.line(Path()
+                               .moveTo(x * b.rx, b.headCY - 0.25 * b.ry)
+                               .quadTo((x - 0.2) * b.rx, b.headCY + 0.3 * b.ry, (x - 0.1) * b.rx, b.headCY + 0.85 * b.ry),
+                           strand, 1.1, true);
+                for (double side : {-1.0, 1.0})
+                    p.shape(Path().ellipse(side * 0.99 * b.rx, b.headCY + 0.14 * b.ry, 0.16 * b.rx, 0.24 * b.ry), skinOf(c), 1.5);
             } else {
                 p.shape(pts({{0.1, -0.62}, {0.7, -0.8}, {1.1, -0.42}, {1.15, 0.1}, {0.92, 0.48}, {0.62, 0.45},
                              {0.45, 0.1}, {0.3, -0.35}}),
@@ -543,19 +639,40 @@ Part shoppingBag(const Customer& c, View v) {
     return p;
 }
 
+namespace {
+/// Where the carried garment's centre lies from its bone: over the forearms,
+/// between the hands.
+paint::Vec garmentCentre(const Customer& c, View v) {
+    const double H = Body(c).H;
+    if (v == View::Side) return {-0.03 * H, -0.028 * H};
+    return {0, 0.01 * H};
+}
+}  // namespace
+
+// The folded garment carried to the cabins: one size in every view (seen
+// face on from the front and behind, end on from the side), centred on
+// `garmentCentre` from its bone, where the hands hold it.
 Part garment(const Customer& c, View v) {
     const double H = Body(c).H;
     const Color g = hex(c.garment);
+    const double w = 0.15 * H, h = 0.08 * H;
+    const paint::Vec o = garmentCentre(c, v);
+    const double x0 = o.x - w / 2, y0 = o.y - h / 2;
     Part p;
+    p.shape(Path().roundRect(x0, y0, w, h, 0.012 * H), g);
+    // The folded front edge, darker, under the top face.
+    p.detail(Path().rect(x0 - 1, y0 + h * 0.58, w + 2, h), g.shade(-0.12f), 1.2);
     if (v == View::Side) {
-        p.shape(Path().roundRect(-0.025 * H, -0.045 * H, 0.05 * H, 0.09 * H, 0.008 * H), g);
-        for (double y : {-0.015, 0.015})
-            p.line(Path().moveTo(-0.03 * H, y * H).lineTo(0.03 * H, y * H), g.shade(-0.25f), 1.2, true);
+        // End on: the layers of the fold.
+        for (double k : {0.22, 0.42})
+            p.line(Path().moveTo(x0 + 0.08 * w, y0 + k * h).lineTo(x0 + 0.92 * w, y0 + k * h), g.shade(-0.22f), 1.1, true);
     } else {
-        p.shape(Path().roundRect(-0.075 * H, -0.045 * H, 0.15 * H, 0.09 * H, 0.01 * H), g);
-        p.detail(Path().ellipse(0, -0.045 * H, 0.022 * H, 0.014 * H), g.shade(-0.2f), 1.2);
-        for (double x : {-0.035, 0.035})
-            p.line(Path().moveTo(x * H, -0.04 * H).lineTo(x * H, 0.045 * H), g.shade(-0.2f), 1.2, true);
+        // Face on: the crew neck at the far edge and the sleeves folded in.
+        const double n = 0.2 * w;
+        p.flat(Path().ellipse(o.x, y0, n, 0.24 * h), g.shade(-0.35f), true);
+        p.line(Path().moveTo(o.x - n, y0 + 0.02 * h).quadTo(o.x, y0 + 0.5 * h, o.x + n, y0 + 0.02 * h), g.shade(0.25f), 1.6, true);
+        for (double x : {-0.32, 0.32})
+            p.line(Path().moveTo(o.x + x * w, y0 + 0.1 * h).lineTo(o.x + x * w * 1.08, y0 + 0.56 * h), g.shade(-0.22f), 1.1, true);
     }
     return p;
 }

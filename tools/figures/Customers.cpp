@@ -53,10 +53,12 @@ Body::Body(const Customer& c) : H(c.height) {
     foreArm = 0.16 * H;
     thigh = 0.235 * H;
     shin = 0.235 * H;
-    armW = (f ? 0.056 : 0.064) * H;
-    foreW = (f ? 0.046 : 0.052) * H;
-    thighW = (f ? 0.094 : 0.096) * H;
-    shinW = (f ? 0.064 : 0.068) * H;
+    armW = (f ? 0.066 : 0.076) * H;
+    elbowW = (f ? 0.056 : 0.064) * H;
+    wristW = (f ? 0.044 : 0.05) * H;
+    thighW = (f ? 0.106 : 0.108) * H;
+    kneeW = (f ? 0.074 : 0.078) * H;
+    ankleW = (f ? 0.052 : 0.056) * H;
     const double headH = H / 6.5;
     ry = headH / 2;
     rx = (f ? 0.39 : 0.41) * headH;

@@ -58,7 +58,9 @@ struct Body {
     double neckY;       // the Head bone relative to the Body bone
     double shoulderX, waistX, hipX, hipJointX;
     double upperArm, foreArm, thigh, shin;
-    double armW, foreW, thighW, shinW;
+    // Limb widths at the shoulder, elbow and wrist, the hip, knee and ankle:
+    // the two parts of a limb meet at one width, so the joint closes.
+    double armW, elbowW, wristW, thighW, kneeW, ankleW;
     double rx, ry, headCY;  // head radii and centre relative to the Head bone
 };
 
@@ -69,7 +71,14 @@ struct Layer {
     Style style = Shape;
     double line = 2;         // outline or line width in pixels
     bool clipToBase = false; // limited to the part's first layer
-    double outlineAbove = 1e300;  // a shape's outline is drawn only above this y
+    // A shape's outline is drawn only between these two heights: a limb
+    // drawn over its neighbour leaves out the outline round the joint they
+    // share, so the two read as one.
+    double outlineBelow = -1e300;
+    double outlineAbove = 1e300;
+    // Where a shape takes its lighter tone; empty: where the shape shifted
+    // towards the light (up-left) still covers.
+    Path light;
 };
 
 struct Part {
@@ -84,6 +93,17 @@ struct Part {
     }
     Part& line(Path p, Color c, double width, bool clip = false) {
         layers.push_back({std::move(p), c, Layer::Line, width, clip});
+        return *this;
+    }
+    /// Gives the last layer its lighter tone inside `light` only.
+    Part& litBy(Path light) {
+        layers.back().light = std::move(light);
+        return *this;
+    }
+    /// Limits the last layer's outline to heights between `below` and `above`.
+    Part& outlineBetween(double below, double above) {
+        layers.back().outlineBelow = below;
+        layers.back().outlineAbove = above;
         return *this;
     }
     /// A two-tone shape limited to the first layer.

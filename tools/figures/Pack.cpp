@@ -28,20 +28,24 @@ Json PackWriter::image(const std::string& region, const Part& part, double scale
             const Path path = l.path.transformed(toPixels);
             if (i == 0) base = canvas.coverage(path);
             const paint::Mask* clip = l.clipToBase ? &base : nullptr;
+            const paint::Mask lit = canvas.coverage(l.light.empty() ? path.translated(-shadeOffset, -shadeOffset)
+                                                                    : l.light.transformed(toPixels));
             switch (l.style) {
                 case Layer::Shape:
-                    if (l.outlineAbove < 1e299) {
-                        // Fill, then the outline only where it lies above the cut.
-                        canvas.shape(path, l.color, shadeOffset, clip, 0);
+                    if (l.outlineAbove < 1e299 || l.outlineBelow > -1e299) {
+                        // Fill, then the outline only between the two cuts.
+                        canvas.shape(path, l.color, lit, clip, 0);
                         paint::Mask line = canvas.strokeCoverage(path, l.line);
                         if (clip) line.intersect(*clip);
-                        const double cut = (l.outlineAbove - box.y0) * ppu + margin;
-                        paint::Path below;
-                        below.rect(-1, cut, canvas.width() + 2, canvas.height() + 2);
-                        line.subtract(canvas.coverage(below));
+                        const auto rowOf = [&](double y) { return (y - box.y0) * ppu + margin; };
+                        paint::Path outside;
+                        if (l.outlineAbove < 1e299)
+                            outside.rect(-1, rowOf(l.outlineAbove), canvas.width() + 2, canvas.height() + 2);
+                        if (l.outlineBelow > -1e299) outside.rect(-1, -1, canvas.width() + 2, rowOf(l.outlineBelow) + 1);
+                        line.subtract(canvas.coverage(outside));
                         canvas.fill(line, paint::Canvas::outlineTone(l.color));
                     } else {
-                        canvas.shape(path, l.color, shadeOffset, clip, l.line);
+                        canvas.shape(path, l.color, lit, clip, l.line);
                     }
                     break;
                 case Layer::Flat: {
@@ -105,7 +109,9 @@ Json PackWriter::writeAtlas(const std::string& dir, const std::string& imageName
         regions.push_back({{"name", *p.name}, {"x", p.x}, {"y", p.y}, {"width", p.canvas->width()},
                            {"height", p.canvas->height()}});
     }
-    atlas.savePng(dir + "/" + imageName);
+    // Figures are drawn scaled and filtered, and their parts meet without
+    // outlines at the joints: bleed the edges so no dark seam shows there.
+    atlas.savePng(dir + "/" + imageName, true);
     Json a;
     a["image"] = imageName;
     a["width"] = width;

@@ -342,22 +342,23 @@ Json Rig::build(const std::string& armatureName) {
         image("Hand_L", "Hand_L", hand(c_, v_, false));
         bag();
     } else if (v_ == View::Back) {
-        // From behind, forearms and hands that reach forward disappear behind
-        // the back; hanging ones still show beside it.
+        // From behind, the carried garment is hidden by the back, and the
+        // poses that reach forward hide their forearms and hands (see
+        // hideForearms).
         legs("R");
         legs("L");
         if (hasSkirt()) clothingSlot("Skirt");
         carried();
-        for (const char* s : {"R", "L"}) {
-            clothingSlot(std::string("Arm_") + s);
-            image(std::string("Hand_") + s, std::string("Hand_") + s, hand(c_, v_, false));
-        }
-        bag();
         clothingSlot("Body");
         image("Head", "Head", head(c_, v_));
         image("HairFront", "Head", hairFront(c_, v_));
         clothingSlot("Arm_R_U");
         clothingSlot("Arm_L_U");
+        for (const char* s : {"R", "L"}) {
+            clothingSlot(std::string("Arm_") + s);
+            image(std::string("Hand_") + s, std::string("Hand_") + s, hand(c_, v_, false));
+        }
+        bag();
     } else {
         arm("R");
         legs("R");
@@ -472,13 +473,24 @@ std::vector<Anim> Rig::animations() {
     auto foreshorten = [](Anim& a, const std::string& s, double k) {
         a.scale("Arm_" + s, {{0, 1, k}}).scale("Hand_" + s, {{0, 1, 1 / k}});
     };
-    // Bent knees seen from the front: thighs foreshortened by `k` and turned
-    // out by `out` degrees, shins turned back in by `in`; the shins undo the
-    // thighs' shortening so only the thighs look shorter.
-    auto knees = [](Anim& a, double k, double turnOut, double in) {
-        a.rot("Leg_L_U", {{0, -turnOut}}).scale("Leg_L_U", {{0, 1, k}}).rot("Leg_L", {{0, in}}).scale("Leg_L", {{0, 1, 1 / k}});
-        a.rot("Leg_R_U", {{0, turnOut}}).scale("Leg_R_U", {{0, 1, k}}).rot("Leg_R", {{0, -in}}).scale("Leg_R", {{0, 1, 1 / k}});
-        a.rot("Foot_L", {{0, turnOut - in}}).rot("Foot_R", {{0, in - turnOut}});
+    // Seen from behind, a forearm reaching in front of the body is hidden by
+    // it: the pose leaves it and its hand out.
+    auto hideForearms = [&](Anim& a, bool leftArm, bool rightArm) {
+        if (v_ != View::Back) return;
+        if (leftArm) a.show("Arm_L", -1).show("Hand_L", -1);
+        if (rightArm) a.show("Arm_R", -1).show("Hand_R", -1);
+    };
+    // A squat seen from the front: the thighs come towards us. The hips are
+    // squashed to `k` of their height, which shortens the thighs turned out
+    // by `turnOut` degrees; the shins turn back upright and undo the squash
+    // in that same upright frame, so they keep their shape (no shear) and
+    // the knees stay closed. The body undoes it too and is then scaled by
+    // `body`.
+    auto squat = [&](Anim& a, double k, double turnOut, double body) {
+        a.scale("Hip", {{0, 1, k}}).scale("Body", {{0, 1, body / k}});
+        if (hasSkirt()) a.scale("Skirt", {{0, 1, 1 / k}});
+        a.rot("Leg_L_U", {{0, -turnOut}}).rot("Leg_L", {{0, turnOut}}).scale("Leg_L", {{0, 1, 1 / k}});
+        a.rot("Leg_R_U", {{0, turnOut}}).rot("Leg_R", {{0, -turnOut}}).scale("Leg_R", {{0, 1, 1 / k}});
     };
 
     {
@@ -517,14 +529,17 @@ std::vector<Anim> Rig::animations() {
         Anim& a = anim("walking-with-garment", 24);
         walkLegs(a);
         a.show("Garment");
+        // Forearms under the garment, the hands round its front end (side)
+        // or its lower corners (front).
         if (side) {
-            a.rot("Arm_L_U", {{0, 10}, {12, 12}, {24, 10}}).rot("Arm_L", {{0, 80}, {12, 78}, {24, 80}});
-            a.rot("Arm_R_U", {{0, 8}, {12, 10}, {24, 8}}).rot("Arm_R", {{0, 82}, {12, 80}, {24, 82}});
+            a.rot("Arm_L_U", {{0, 2}, {12, 3}, {24, 2}}).rot("Arm_L", {{0, 86}, {12, 85}, {24, 86}}).rot("Hand_L", {{0, 25}});
+            a.rot("Arm_R_U", {{0, 0}, {12, 1}, {24, 0}}).rot("Arm_R", {{0, 88}, {12, 87}, {24, 88}}).rot("Hand_R", {{0, 25}});
             a.move("Garment", {{0, 0, 0}, {6, 0, 0.003 * H}, {12, 0, 0}, {18, 0, 0.003 * H}, {24, 0, 0}});
         } else {
-            a.rot("Arm_L_U", {{0, -10}}).rot("Arm_L", {{0, 58}}).rot("Arm_R_U", {{0, 10}}).rot("Arm_R", {{0, -58}});
-            foreshorten(a, "L", 0.5);
-            foreshorten(a, "R", 0.5);
+            a.rot("Arm_L_U", {{0, -4}}).rot("Arm_L", {{0, 60}}).rot("Arm_R_U", {{0, 4}}).rot("Arm_R", {{0, -60}});
+            foreshorten(a, "L", 0.1);
+            foreshorten(a, "R", 0.1);
+            hideForearms(a, true, true);
         }
     }
     {
@@ -538,6 +553,7 @@ std::vector<Anim> Rig::animations() {
             a.rot("Arm_R_U", {{0, 18}}).rot("Arm_R", {{0, -124}, {8, -136}, {16, -120}, {24, -138}, {32, -124}});
             foreshorten(a, "L", 0.7);
             foreshorten(a, "R", 0.7);
+            hideForearms(a, true, true);
             a.rot("Body", {{0, 0}, {16, 1.5}, {32, 0}}).rot("Head", {{0, 0}, {16, -2}, {32, 0}});
         }
     }
@@ -550,6 +566,7 @@ std::vector<Anim> Rig::animations() {
         } else {
             a.rot("Arm_R_U", {{0, 148}, {16, 155}, {32, 148}}).rot("Arm_R", {{0, 10}, {8, -15}, {16, 5}, {24, -20}, {32, 10}});
             a.rot("Arm_L_U", {{0, -30}}).rot("Arm_L", {{0, 85}});
+            hideForearms(a, true, false);
             a.rot("Head", {{0, -4}, {16, -6}, {32, -4}}).rot("Body", {{0, -2}});
         }
     }
@@ -564,12 +581,13 @@ std::vector<Anim> Rig::animations() {
             a.rot("Arm_R_U", {{0, 40}, {8, 48}, {16, 38}, {24, 50}, {32, 40}}).rot("Arm_R", {{0, 22}, {8, 8}, {16, 25}, {24, 6}, {32, 22}});
         } else {
             a.move("Hip", {{0, 0, 0.046 * H}});
-            knees(a, 0.82, 10, 14);
-            a.scale("Body", {{0, 1, 0.93}}).move("Head", {{0, 0, 0.01 * H}});
+            squat(a, 0.85, 12, 0.93);
+            a.move("Head", {{0, 0, 0.01 * H}});
             a.rot("Arm_L_U", {{0, -8}}).rot("Arm_L", {{0, 30}, {8, 18}, {16, 34}, {24, 20}, {32, 30}});
             a.rot("Arm_R_U", {{0, 8}}).rot("Arm_R", {{0, -20}, {8, -34}, {16, -18}, {24, -32}, {32, -20}});
             foreshorten(a, "L", 0.85);
             foreshorten(a, "R", 0.85);
+            hideForearms(a, true, true);
         }
     }
     {
@@ -583,12 +601,13 @@ std::vector<Anim> Rig::animations() {
             a.rot("Arm_R_U", {{0, 50}, {8, 58}, {16, 48}, {24, 60}, {32, 50}}).rot("Arm_R", {{0, 18}, {8, 32}, {16, 15}, {24, 34}, {32, 18}});
         } else {
             a.move("Hip", {{0, 0, 0.115 * H}});
-            knees(a, 0.7, 26, 30);
-            a.scale("Body", {{0, 1, 0.9}}).move("Head", {{0, 0, 0.014 * H}});
+            squat(a, 0.45, 24, 0.9);
+            a.move("Head", {{0, 0, 0.014 * H}});
             a.rot("Arm_L_U", {{0, -12}}).rot("Arm_L", {{0, 40}, {8, 28}, {16, 44}, {24, 30}, {32, 40}});
             a.rot("Arm_R_U", {{0, 12}}).rot("Arm_R", {{0, -30}, {8, -44}, {16, -28}, {24, -42}, {32, -30}});
             foreshorten(a, "L", 0.75);
             foreshorten(a, "R", 0.75);
+            hideForearms(a, true, true);
         }
     }
     {
@@ -600,6 +619,7 @@ std::vector<Anim> Rig::animations() {
             a.rot("Body", {{0, 1}, {12, 2}, {24, 1}});
         } else {
             a.rot("Arm_L_U", {{0, -32}}).rot("Arm_L", {{0, 88}}).rot("Arm_R_U", {{0, 32}}).rot("Arm_R", {{0, -88}});
+            hideForearms(a, true, true);
             a.scale("Foot_R", {{0, 1, 1}, {3, 1, 0.8}, {6, 1, 1}, {9, 1, 0.8}, {12, 1, 1}, {24, 1, 1}}, "linear");
             a.move("Foot_R", {{0, 0, 0}, {3, 0, -0.006 * H}, {6, 0, 0}, {9, 0, -0.006 * H}, {12, 0, 0}, {24, 0, 0}}, "linear");
             a.rot("Hip", {{0, 1.5}, {12, 2}, {24, 1.5}}).rot("Body", {{0, -1}});
@@ -615,6 +635,7 @@ std::vector<Anim> Rig::animations() {
         } else {
             a.rot("Arm_R_U", {{0, 14}, {12, 18}, {24, 14}}).rot("Arm_R", {{0, -112}, {5, -95}, {10, -118}, {16, -100}, {24, -112}});
             foreshorten(a, "R", 0.8);
+            hideForearms(a, false, true);
             a.rot("Arm_L_U", {{0, -3}}).rot("Arm_L", {{0, 2}});
             a.rot("Body", {{0, 0}, {12, 1}, {24, 0}});
         }

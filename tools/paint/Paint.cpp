@@ -397,16 +397,21 @@ void Canvas::fillGradient(const Path& p, double y0, double y1, Color top, Color 
 void Canvas::stroke(const Path& p, double width, Color c) { fill(strokeCoverage(p, width), c); }
 
 void Canvas::shape(const Path& p, Color base, double shadeOffset, const Mask* clip, double outline) {
+    shape(p, base, coverage(shadeOffset > 0 ? p.translated(-shadeOffset, -shadeOffset) : p), clip, outline);
+}
+
+void Canvas::shape(const Path& p, Color base, const Mask& lit, const Mask* clip, double outline) {
     Mask whole = coverage(p);
     if (clip) whole.intersect(*clip);
-    fill(whole, darkTone(base));
-    if (shadeOffset > 0) {
-        Mask lit = coverage(p.translated(-shadeOffset, -shadeOffset));
-        lit.intersect(whole);
-        fill(lit, lightTone(base));
-    } else {
-        fill(whole, lightTone(base));
-    }
+    // One blend per pixel: the lit share of it takes the lighter tone, the
+    // rest the darker, so an edge without an outline gets no dark fringe.
+    const Color dark = darkTone(base), light = lightTone(base);
+    const float a = clamp01(base.a);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const float k = whole.at(x, y) * a;
+            if (k > 0) over(&px_[(static_cast<std::size_t>(y) * w_ + x) * 4], dark.mix(light, lit.at(x, y)), k);
+        }
     if (outline > 0) {
         Mask line = strokeCoverage(p, outline);
         if (clip) line.intersect(*clip);
@@ -414,7 +419,7 @@ void Canvas::shape(const Path& p, Color base, double shadeOffset, const Mask* cl
     }
 }
 
-std::vector<std::uint8_t> Canvas::rgba() const {
+std::vector<std::uint8_t> Canvas::rgba(bool bleedEdges) const {
     std::vector<std::uint8_t> out(px_.size());
     for (std::size_t i = 0; i < px_.size(); i += 4) {
         const float a = clamp01(px_[i + 3]);
@@ -423,11 +428,32 @@ std::vector<std::uint8_t> Canvas::rgba() const {
             out[i + k] = static_cast<std::uint8_t>(std::lround(clamp01(px_[i + k] / a) * 255.f));
         out[i + 3] = static_cast<std::uint8_t>(std::lround(a * 255.f));
     }
+    if (!bleedEdges) return out;
+    // Average the drawn neighbours (weighted by their alpha) into each clear
+    // pixel, reading from the unbled picture.
+    const std::vector<std::uint8_t> drawn = out;
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
+            if (drawn[i + 3] != 0) continue;
+            int sum[3] = {0, 0, 0}, weight = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
+                    const std::size_t j = (static_cast<std::size_t>(ny) * w_ + nx) * 4;
+                    const int a = drawn[j + 3];
+                    for (int k = 0; k < 3; ++k) sum[k] += drawn[j + k] * a;
+                    weight += a;
+                }
+            if (weight == 0) continue;
+            for (int k = 0; k < 3; ++k) out[i + k] = static_cast<std::uint8_t>((sum[k] + weight / 2) / weight);
+        }
     return out;
 }
 
-bool Canvas::savePng(const std::string& path) const {
-    std::vector<std::uint8_t> bytes = rgba();
+bool Canvas::savePng(const std::string& path, bool bleedEdges) const {
+    std::vector<std::uint8_t> bytes = rgba(bleedEdges);
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;

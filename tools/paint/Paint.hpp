@@ -136,16 +136,21 @@ public:
     /// pixels, up-left) still covers, then a 2 px outline one step darker.
     /// `clip` limits all three.
     void shape(const Path& p, Color base, double shadeOffset = 3, const Mask* clip = nullptr, double outline = 2);
+    /// The same with the lighter tone where `lit` covers (0..1 per pixel).
+    void shape(const Path& p, Color base, const Mask& lit, const Mask* clip, double outline);
 
     /// The tone steps the house style uses for a base colour.
     static Color lightTone(Color base) { return base.shade(0.12f); }
     static Color darkTone(Color base) { return base.shade(-0.14f); }
     static Color outlineTone(Color base) { return base.shade(-0.45f); }
 
-    /// Straight RGBA8 (what the PNG holds).
-    [[nodiscard]] std::vector<std::uint8_t> rgba() const;
+    /// Straight RGBA8 (what the PNG holds). With `bleedEdges`, the clear
+    /// pixels next to the drawing take the colour of their drawn neighbours
+    /// (alpha stays 0), so a texture filtered between texels gets no dark
+    /// fringe where it ends without an outline.
+    [[nodiscard]] std::vector<std::uint8_t> rgba(bool bleedEdges = false) const;
     /// Writes a PNG through SDL_image; false on failure.
-    bool savePng(const std::string& path) const;
+    bool savePng(const std::string& path, bool bleedEdges = false) const;
     /// Copies this canvas into `dst` at (x, y) (no blending).
     void blitInto(Canvas& dst, int x, int y) const;
     /// Draws this canvas over `dst` at (x, y), source-over.

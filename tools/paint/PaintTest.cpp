@@ -90,3 +90,18 @@ TEST(Paint, GradientFillStaysInsideItsPathAndRunsTopToBottom) {
     EXPECT_GT(c.pixel(20, 6).a, 0.9f);
     EXPECT_LT(c.pixel(20, 33).a, 0.15f);
 }
+
+TEST(Paint, BledEdgesCarryTheColourIntoClearNeighboursOnly) {
+    Canvas c(12, 12);
+    c.fill(Path().rect(4, 4, 4, 4), Color::hex(0xCC3322));
+    const auto plain = c.rgba(), bled = c.rgba(true);
+    auto at = [](const std::vector<std::uint8_t>& px, int x, int y) { return &px[(y * 12 + x) * 4]; };
+    EXPECT_EQ(at(plain, 3, 5)[0], 0) << "without bleeding a clear pixel is black";
+    EXPECT_EQ(at(bled, 3, 5)[0], 0xCC) << "next to the square: its colour";
+    EXPECT_EQ(at(bled, 3, 5)[1], 0x33);
+    EXPECT_EQ(at(bled, 3, 5)[3], 0) << "and still clear";
+    EXPECT_EQ(at(bled, 1, 5)[0], 0) << "two pixels away nothing changes";
+    EXPECT_EQ(std::vector<std::uint8_t>(at(bled, 5, 5), at(bled, 5, 5) + 4),
+              std::vector<std::uint8_t>(at(plain, 5, 5), at(plain, 5, 5) + 4))
+        << "drawn pixels keep their values";
+}

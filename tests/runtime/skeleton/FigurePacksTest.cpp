@@ -198,3 +198,66 @@ TEST(FigurePacks, GoldenWalkPose) {
             EXPECT_NEAR(now[name][i].get<double>(), m[i].get<double>(), 1e-6) << name << " element " << i;
     }
 }
+
+namespace {
+
+/// The box round a slot's picture as drawn now, in the armature's space;
+/// empty when the slot shows nothing.
+SkinBounds slotBox(const Armature& a, const std::string& slot) {
+    for (const auto& s : a.slots()) {
+        if (s.data->name != slot) continue;
+        const Armature::Display* d = s.current();
+        if (!d || !d->region) return {};
+        const Affine m = a.bones()[static_cast<std::size_t>(s.data->bone)].world * d->local;
+        const double hw = d->region->width / a.atlas()->textureScale / 2, hh = d->region->height / a.atlas()->textureScale / 2;
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const auto& [x, y] : {std::pair{-hw, -hh}, std::pair{hw, -hh}, std::pair{hw, hh}, std::pair{-hw, hh}}) {
+            x0 = std::min(x0, m.mapX(x, y));
+            x1 = std::max(x1, m.mapX(x, y));
+            y0 = std::min(y0, m.mapY(x, y));
+            y1 = std::max(y1, m.mapY(x, y));
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    return {};
+}
+
+double overlapArea(const SkinBounds& a, const SkinBounds& b) {
+    const double w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const double h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+}  // namespace
+
+TEST(FigurePacks, TheCarriedGarmentIsOneSizeInEveryViewAndInTheHands) {
+    for (const char* gender : {"Female", "Male"})
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(std::string(gender) + std::to_string(n));
+            std::vector<SkinBounds> sizes;
+            for (const auto& p : allPacks()) {
+                if (p.pack != std::string(gender) + p.view + "_" + std::to_string(n)) continue;
+                const auto a = packs().buildArmature(p.armature, p.pack);
+                ASSERT_NE(a, nullptr);
+                a->play("walking-with-garment");
+                for (int frame = 0; frame < 24; frame += 6) {
+                    const SkinBounds g = slotBox(*a, "Garment");
+                    ASSERT_FALSE(g.empty()) << p.view << ": the garment shows while it is carried";
+                    if (frame == 0) sizes.push_back({0, 0, g.width / p.scale, g.height / p.scale});
+                    // Seen from behind the back hides the hands; otherwise each
+                    // shown hand lies well over the garment.
+                    for (const char* hand : {"Hand_L", "Hand_R"}) {
+                        const SkinBounds h = slotBox(*a, hand);
+                        if (p.view == "Back" || h.empty()) continue;
+                        EXPECT_GT(overlapArea(h, g), 0.3 * h.width * h.height) << p.view << " " << hand << " frame " << frame;
+                    }
+                    a->advance(250);
+                }
+            }
+            ASSERT_EQ(sizes.size(), 3u);
+            for (const auto& s : sizes) {
+                EXPECT_NEAR(s.width, sizes[0].width, 0.12 * sizes[0].width) << "front, back and side: one width";
+                EXPECT_NEAR(s.height, sizes[0].height, 0.12 * sizes[0].height) << "and one height";
+            }
+        }
+}
