@@ -462,7 +462,7 @@ bool Canvas::savePng(const std::string& path, bool bleedEdges) const {
     return ok;
 }
 
-void Canvas::blitInto(Canvas& dst, int x, int y) const {
+void Canvas::copyOnto(Canvas& dst, int x, int y, bool blend) const {
     for (int row = 0; row < h_; ++row) {
         const int dy = y + row;
         if (dy < 0 || dy >= dst.h_) continue;
@@ -471,25 +471,15 @@ void Canvas::blitInto(Canvas& dst, int x, int y) const {
             if (dx < 0 || dx >= dst.w_) continue;
             const float* s = &px_[(static_cast<std::size_t>(row) * w_ + col) * 4];
             float* d = &dst.px_[(static_cast<std::size_t>(dy) * dst.w_ + dx) * 4];
-            std::copy(s, s + 4, d);
-        }
-    }
-}
-
-void Canvas::drawOnto(Canvas& dst, int x, int y) const {
-    for (int row = 0; row < h_; ++row) {
-        const int dy = y + row;
-        if (dy < 0 || dy >= dst.h_) continue;
-        for (int col = 0; col < w_; ++col) {
-            const int dx = x + col;
-            if (dx < 0 || dx >= dst.w_) continue;
-            const float* s = &px_[(static_cast<std::size_t>(row) * w_ + col) * 4];
-            float* d = &dst.px_[(static_cast<std::size_t>(dy) * dst.w_ + dx) * 4];
-            const float keep = 1 - s[3];
+            const float keep = blend ? 1 - s[3] : 0;
             for (int k = 0; k < 4; ++k) d[k] = s[k] + d[k] * keep;
         }
     }
 }
+
+void Canvas::blitInto(Canvas& dst, int x, int y) const { copyOnto(dst, x, y, false); }
+
+void Canvas::drawOnto(Canvas& dst, int x, int y) const { copyOnto(dst, x, y, true); }
 
 Color Canvas::pixel(int x, int y) const {
     const float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];

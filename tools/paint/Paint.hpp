@@ -159,6 +159,9 @@ public:
     [[nodiscard]] Color pixel(int x, int y) const;
 
 private:
+    /// Copies (or, with `blend`, draws source-over) onto `dst` at (x, y).
+    void copyOnto(Canvas& dst, int x, int y, bool blend) const;
+
     int w_, h_;
     std::vector<float> px_;  // premultiplied RGBA
 };
