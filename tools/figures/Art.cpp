@@ -58,6 +58,12 @@ Path limbLight(double w0, double w1, double L) {
     const double x0 = 0.28 * w0, x1 = 0.28 * w1;
     return Path().polygon({{-big, -big}, {x0, -big}, {x0, 0}, {x1, L}, {x1, L + big}, {-big, L + big}});
 }
+
+/// A tapered limb from its joint at (0, 0) down to (0, L), lit as limbLight.
+Part& limb(Part& p, double w0, double w1, double L, Color c) {
+    return p.shape(Path().capsule(0, 0, w0, 0, L, w1), c).litBy(limbLight(w0, w1, L));
+}
+
 Color legsOf(const Customer& c, const Outfit& o) { return o.legs ? hex(o.legs) : skinOf(c); }
 
 }  // namespace
@@ -69,12 +75,11 @@ Part upperArm(const Customer& c, const Outfit& o, View, bool far) {
     const double L = b.upperArm;
     Part p;
     if (o.longSleeves) {
-        p.shape(Path().capsule(0, 0, b.armW * 1.06, 0, L, b.elbowW * 1.06), depth(hex(o.top), far))
-            .litBy(limbLight(b.armW * 1.06, b.elbowW * 1.06, L));
+        limb(p, b.armW * 1.06, b.elbowW * 1.06, L, depth(hex(o.top), far));
         p.line(Path().moveTo(-b.armW * 0.18, L * 0.25).quadTo(-b.armW * 0.05, L * 0.6, -b.armW * 0.15, L * 0.92),
                depth(hex(o.top).shade(-0.22f), far), 1.2, true);
     } else {
-        p.shape(Path().capsule(0, 0, b.armW, 0, L, b.elbowW), depth(skinOf(c), far)).litBy(limbLight(b.armW, b.elbowW, L));
+        limb(p, b.armW, b.elbowW, L, depth(skinOf(c), far));
         p.detail(Path().capsule(0, -b.armW * 0.1, b.armW * 1.1, 0, L * 0.45, b.armW * 1.06), depth(hex(o.top), far), 2);
     }
     return p;
@@ -87,14 +92,10 @@ Part foreArm(const Customer& c, const Outfit& o, View, bool far) {
     Part p;
     if (o.longSleeves) {
         const Color sleeve = depth(hex(o.top), far);
-        p.shape(Path().capsule(0, 0, b.elbowW * 1.06, 0, L, b.wristW * 1.14), sleeve)
-            .litBy(limbLight(b.elbowW * 1.06, b.wristW * 1.14, L))
-            .outlineBetween(0, 1e300);
+        limb(p, b.elbowW * 1.06, b.wristW * 1.14, L, sleeve).outlineBetween(0, 1e300);
         p.detail(Path().rect(-b.elbowW, L - 0.022 * b.H, 2 * b.elbowW, 0.05 * b.H), sleeve.shade(-0.12f), 1.5);
     } else {
-        p.shape(Path().capsule(0, 0, b.elbowW, 0, L, b.wristW), depth(skinOf(c), far))
-            .litBy(limbLight(b.elbowW, b.wristW, L))
-            .outlineBetween(0, 1e300);
+        limb(p, b.elbowW, b.wristW, L, depth(skinOf(c), far)).outlineBetween(0, 1e300);
     }
     return p;
 }
@@ -121,21 +122,15 @@ Part thigh(const Customer& c, const Outfit& o, View, bool far) {
     Part p;
     switch (o.kind) {
         case Bottom::Trousers:
-            p.shape(Path().capsule(0, 0, b.thighW, 0, L, b.kneeW), depth(hex(o.bottom), far))
-                .litBy(limbLight(b.thighW, b.kneeW, L))
-                .outlineBetween(-1e300, L);
+            limb(p, b.thighW, b.kneeW, L, depth(hex(o.bottom), far)).outlineBetween(-1e300, L);
             p.line(Path().moveTo(b.thighW * 0.12, L * 0.15).lineTo(b.thighW * 0.05, L * 0.95),
                    depth(hex(o.bottom).shade(-0.2f), far), 1.2, true);
             break;
         case Bottom::Skirt:
-            p.shape(Path().capsule(0, 0, b.thighW * 0.9, 0, L, b.kneeW * 0.92), depth(legsOf(c, o), far))
-                .litBy(limbLight(b.thighW * 0.9, b.kneeW * 0.92, L))
-                .outlineBetween(-1e300, L);
+            limb(p, b.thighW * 0.9, b.kneeW * 0.92, L, depth(legsOf(c, o), far)).outlineBetween(-1e300, L);
             break;
         case Bottom::Shorts:
-            p.shape(Path().capsule(0, 0, b.thighW * 0.9, 0, L, b.kneeW * 0.92), depth(skinOf(c), far))
-                .litBy(limbLight(b.thighW * 0.9, b.kneeW * 0.92, L))
-                .outlineBetween(-1e300, L);
+            limb(p, b.thighW * 0.9, b.kneeW * 0.92, L, depth(skinOf(c), far)).outlineBetween(-1e300, L);
             p.shape(Path().capsule(0, -0.01 * b.H, b.thighW * 1.08, 0, L * 0.62, b.thighW * 1.0), depth(hex(o.bottom), far));
             break;
     }
@@ -161,8 +156,7 @@ Part shin(const Customer& c, const Outfit& o, View, bool far) {
             .litBy(limbLight(b.kneeW, 2 * hw, hem));
         p.detail(Path().rect(-b.kneeW, hem - 0.02 * b.H, 2 * b.kneeW, 0.03 * b.H), t.shade(-0.1f), 1.5);
     } else {
-        p.shape(Path().capsule(0, 0, b.kneeW * 0.92, 0, L - 0.014 * b.H, b.ankleW * 0.84), depth(legsOf(c, o), far))
-            .litBy(limbLight(b.kneeW * 0.92, b.ankleW * 0.84, L - 0.014 * b.H));
+        limb(p, b.kneeW * 0.92, b.ankleW * 0.84, L - 0.014 * b.H, depth(legsOf(c, o), far));
     }
     return p;
 }

@@ -28,10 +28,10 @@ Json PackWriter::image(const std::string& region, const Part& part, double scale
             const Path path = l.path.transformed(toPixels);
             if (i == 0) base = canvas.coverage(path);
             const paint::Mask* clip = l.clipToBase ? &base : nullptr;
-            const paint::Mask lit = canvas.coverage(l.light.empty() ? path.translated(-shadeOffset, -shadeOffset)
-                                                                    : l.light.transformed(toPixels));
             switch (l.style) {
-                case Layer::Shape:
+                case Layer::Shape: {
+                    const paint::Mask lit = canvas.coverage(l.light.empty() ? path.translated(-shadeOffset, -shadeOffset)
+                                                                            : l.light.transformed(toPixels));
                     if (l.outlineAbove < 1e299 || l.outlineBelow > -1e299) {
                         // Fill, then the outline only between the two cuts.
                         canvas.shape(path, l.color, lit, clip, 0);
@@ -48,6 +48,7 @@ Json PackWriter::image(const std::string& region, const Part& part, double scale
                         canvas.shape(path, l.color, lit, clip, l.line);
                     }
                     break;
+                }
                 case Layer::Flat: {
                     paint::Mask m = canvas.coverage(path);
                     if (clip) m.intersect(*clip);
