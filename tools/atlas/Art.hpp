@@ -41,6 +41,17 @@ struct GarmentLook {
 /// The colour of a garment in its tone.
 Color garmentColor(int color, int tone);
 
+/// The outline of a garment type hanging face on, in a 70 wide box with
+/// the hook at (35, 4) (pants for any type but the three tops).
+Path garmentFront(const std::string& type);
+
+/// What mannequin n wears: the type of its top, the top's and the legs' colours.
+struct Outfit {
+    std::string top;
+    Color topColor, legs;
+};
+Outfit mannequinOutfit(int n);
+
 /// The canvas as straight RGBA pixels.
 rt::PixelMap toPixels(const Canvas& c);
 /// Draws a line of text centred on (cx, cy) in Noto Sans (bold or regular).
@@ -70,5 +81,11 @@ Canvas garmentOnHanger(const GarmentLook& g);
 std::optional<rt::PixelMap> paintGarment(const std::string& name, const std::map<std::string, GarmentLook>& stock);
 std::optional<rt::PixelMap> paintStore(const std::string& name);
 std::optional<rt::PixelMap> paintUi(const std::string& name);
+/// Interface icons of a garment: icon_<garmentName>, folded_<garmentName>,
+/// silhouette_<garment type>.
+std::optional<rt::PixelMap> paintGarmentIcon(const std::string& name, const std::map<std::string, GarmentLook>& stock);
+/// The in-level HUD's pictures, and their names.
+std::optional<rt::PixelMap> paintHud(const std::string& name);
+std::vector<std::string> hudArtNames();
 
 }  // namespace atlas

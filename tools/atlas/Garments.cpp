@@ -273,11 +273,7 @@ rt::PixelMap crumpled(const std::string& name, const GarmentLook& g) {
 // --- mannequins (90 × 230, pivot (45, 220)) --------------------------------------------------
 
 rt::PixelMap mannequin(int n) {
-    const char* tops[] = {"tshirt", "shirt", "sweatshirt"};
-    std::string top = tops[(n - 1) % 3];
-    Color topCol = garmentColor((n * 5 + 2) % 13 + 1, (n % 3) + 1);
-    Color legCol = garmentColor((n * 7 + 3) % 13 + 1, ((n + 1) % 3) + 1);
-    if (n % 4 == 0) legCol = garmentColor(4, 3);  // dark denim
+    const auto [top, topCol, legCol] = mannequinOutfit(n);
     Color skin = Color::hex(0xEDE7DD);
     Canvas c(90, 230);
     // Stand: base disc and pole.
@@ -321,6 +317,21 @@ rt::PixelMap mannequin(int n) {
 }  // namespace
 
 Canvas garmentOnHanger(const GarmentLook& g) { return hangingFrontCanvas(g); }
+
+Path garmentFront(const std::string& type) {
+    if (type == "tshirt") return tshirtFront();
+    if (type == "shirt") return shirtFront();
+    if (type == "sweatshirt") return hoodieFront();
+    return pantsFront();
+}
+
+Outfit mannequinOutfit(int n) {
+    const char* tops[] = {"tshirt", "shirt", "sweatshirt"};
+    Outfit o{tops[(n - 1) % 3], garmentColor((n * 5 + 2) % 13 + 1, (n % 3) + 1),
+             garmentColor((n * 7 + 3) % 13 + 1, ((n + 1) % 3) + 1)};
+    if (n % 4 == 0) o.legs = garmentColor(4, 3);  // dark denim
+    return o;
+}
 
 std::optional<rt::PixelMap> paintGarment(const std::string& name, const std::map<std::string, GarmentLook>& stock) {
     static const std::regex garment(R"(^((tshirt|shirt|sweatshirt|pants)_\d\d)_(OHZ|OHXP|OHXN|OFY|D)_01$)");

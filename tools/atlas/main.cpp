@@ -1,6 +1,8 @@
 // Generates the texture atlases of the content folder: for every atlas of
 // content/textures.txt, in its order, paints each named texture, packs
 // them into one page and writes assets/<atlas>.png and assets/<atlas>.xml.
+// Then the clip pack's own atlases and garment picture clips in clips/
+// (see PackAtlases.hpp).
 // Atlases holding a picture that a layout tests by alpha carry
 // cache="true". The same content gives the same bytes.
 //
@@ -33,6 +35,7 @@
 #include "Args.hpp"
 #include "Art.hpp"
 #include "Pack.hpp"
+#include "PackAtlases.hpp"
 #include "Preview.hpp"
 
 namespace fs = std::filesystem;
@@ -197,5 +200,6 @@ int main(int argc, char** argv) {
         std::printf("%-20s %4dx%-4d %3zu textures (%d rotated)%s\n", atlasName.c_str(), page.pixels.width(),
                     page.pixels.height(), page.regions.size(), rotated, cache ? " cache" : "");
     }
+    if (only.empty()) failures += atlas::writePackAtlases(content, stock, check);
     return failures ? 1 : 0;
 }
