@@ -87,6 +87,7 @@ void GaugesBottom::reset(bool hide) {
 }
 
 void GaugesBottom::dispose() {
+    setUp_ = false;  // a disposed bar no longer follows the stage
     if (content_) rt::Tween::killTweensOf(content_);
     column_.reset();
     ACSprite::dispose();

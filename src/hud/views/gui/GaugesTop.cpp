@@ -111,6 +111,7 @@ void GaugesTop::reset(bool hide) {
 }
 
 void GaugesTop::dispose() {
+    setUp_ = false;  // a disposed bar no longer follows the stage
     if (content_) rt::Tween::killTweensOf(content_);
     if (pause_) pause_->dispose();
     pause_.reset();

@@ -10,7 +10,7 @@
 namespace korvelo {
 
 namespace {
-bool same(const std::weak_ptr<Interaction>& a, const std::shared_ptr<Interaction>& b) {
+bool same(const std::weak_ptr<const void>& a, const GaugeInteraction::Request& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 }  // namespace
@@ -28,12 +28,12 @@ void GaugeInteraction::setUp() {
     redraw();
 }
 
-void GaugeInteraction::addInteraction(const std::shared_ptr<Interaction>& request) {
+void GaugeInteraction::addInteraction(const Request& request) {
     requests_.push_back(request);
     setCount(static_cast<double>(requests_.size()));
 }
 
-void GaugeInteraction::removeInteraction(const std::shared_ptr<Interaction>& request) {
+void GaugeInteraction::removeInteraction(const Request& request) {
     auto it = std::find_if(requests_.begin(), requests_.end(), [&](const auto& r) { return same(r, request); });
     if (it != requests_.end()) requests_.erase(it);
     setCount(static_cast<double>(requests_.size()));

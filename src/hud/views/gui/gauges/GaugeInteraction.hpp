@@ -12,16 +12,18 @@
 
 namespace korvelo {
 
-class Interaction;
-
 class GaugeInteraction : public GaugeClip {
 public:
     static std::shared_ptr<GaugeInteraction> create(const ClipPack& pack);
 
+    /// A request as the counter holds it: only its identity counts (the
+    /// customer's interaction is passed as it is).
+    using Request = std::shared_ptr<const void>;
+
     /// Appends a request; count = the number held.
-    void addInteraction(const std::shared_ptr<Interaction>& request);
+    void addInteraction(const Request& request);
     /// Removes a request held; one not held changes nothing.
-    void removeInteraction(const std::shared_ptr<Interaction>& request);
+    void removeInteraction(const Request& request);
     /// Forgets every request; count 0.
     void clear();
     [[nodiscard]] std::size_t size() const { return requests_.size(); }
@@ -43,7 +45,7 @@ protected:
 
 private:
     void redraw();
-    std::vector<std::weak_ptr<Interaction>> requests_;
+    std::vector<std::weak_ptr<const void>> requests_;
     double count_ = 0;
 };
 
