@@ -117,7 +117,7 @@ void foldedPiece(Canvas& c, const std::string& type, Color col, double cx, doubl
 
 Canvas tileCanvas() {
     Canvas c(kIcon, kIcon);
-    Path t = Path().roundRect(6, 8, 132, 128, 22);
+    Path t = Path().roundRect(3, 2, 138, 138, 22);
     c.fill(t.translated(0, 3), Color::hex(0x2B2D42, 0.12f));
     c.fill(t, Color::hex(0xFFFFFF));
     c.stroke(t, 2, Color::hex(0xDDE1E8));

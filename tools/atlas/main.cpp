@@ -6,7 +6,7 @@
 // Atlases holding a picture that a layout tests by alpha carry
 // cache="true". The same content gives the same bytes.
 //
-//   korvelo_atlas [--content DIR] [--only ATLAS] [--preview DIR] [--check]
+//   korvelo_atlas [--content DIR] [--only ATLAS|clips] [--preview DIR] [--check]
 //   korvelo_atlas [--content DIR] --scene LAYOUT COLUMN OUT.png
 //
 // --check writes nothing and fails when the committed atlases differ from
@@ -200,6 +200,6 @@ int main(int argc, char** argv) {
         std::printf("%-20s %4dx%-4d %3zu textures (%d rotated)%s\n", atlasName.c_str(), page.pixels.width(),
                     page.pixels.height(), page.regions.size(), rotated, cache ? " cache" : "");
     }
-    if (only.empty()) failures += atlas::writePackAtlases(content, stock, check);
+    if (only.empty() || only == "clips") failures += atlas::writePackAtlases(content, stock, check);
     return failures ? 1 : 0;
 }
