@@ -75,7 +75,9 @@ TEST_F(Cards, JobsReportTheirStateFirstAndEndOnTime) {
     Heard heard;
     card->addEventListener(GaugeEvent::STATE_CHANGED, [&](rt::Event& e) {
         // A job's state is heard before its tween has moved anything.
-        if (e.data.asNumber() == 5) EXPECT_TRUE(closed(*card, "mcGarment.mcTshirt.mcTextureMask"));
+        if (e.data.asNumber() == 5) {
+            EXPECT_TRUE(closed(*card, "mcGarment.mcTshirt.mcTextureMask"));
+        }
         heard.events.push_back({e.type(), e.data, e.bubbles()});
     });
     card->fold();

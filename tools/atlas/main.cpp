@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> scene;
     bool check = false;
     cli::Args args("korvelo_atlas",
-                   "[--content DIR] [--only ATLAS] [--preview DIR] [--check]\n"
+                   "[--content DIR] [--only ATLAS|clips] [--preview DIR] [--check]\n"
                    "       korvelo_atlas [--content DIR] --scene LAYOUT COLUMN OUT.png");
     args.option("--content", contentDir).option("--only", only).option("--preview", preview).flag("--check", check);
     args.option("--scene", scene, 3);

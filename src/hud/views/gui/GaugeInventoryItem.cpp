@@ -59,8 +59,8 @@ void GaugeInventoryItem::closeMask(const std::shared_ptr<rt::DisplayObject>& m) 
     if (m) m->setY(m->height());
 }
 
-std::shared_ptr<rt::DisplayObject> GaugeInventoryItem::textureMask(const char* name) const {
-    return current_ ? current_->child(name) : nullptr;
+std::shared_ptr<rt::DisplayObject> GaugeInventoryItem::textureMask(const char* maskName) const {
+    return current_ ? current_->child(maskName) : nullptr;
 }
 
 void GaugeInventoryItem::stopMaskTweens() {

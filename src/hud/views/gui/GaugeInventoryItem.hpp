@@ -100,7 +100,7 @@ private:
                   std::function<void()> atEnd);
     static void openMask(const std::shared_ptr<rt::DisplayObject>& m);
     static void closeMask(const std::shared_ptr<rt::DisplayObject>& m);
-    [[nodiscard]] std::shared_ptr<rt::DisplayObject> textureMask(const char* name) const;
+    [[nodiscard]] std::shared_ptr<rt::DisplayObject> textureMask(const char* maskName) const;
     void stopMaskTweens();
 
     int garmentId_ = -1, previousGarmentId_ = -1;

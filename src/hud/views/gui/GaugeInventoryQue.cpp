@@ -26,9 +26,9 @@ GaugeInventoryQue::Card GaugeInventoryQue::addQue(int garmentId, const std::stri
     std::weak_ptr<GaugeInventoryItem> weak = card;
     std::weak_ptr<rt::EventDispatcher> me = weak_from_this();
     auto id = card->addEventListener(GaugeEvent::STATE_CHANGED, [this, weak, me](rt::Event& e) {
-        auto card = weak.lock();
-        if (!card || !me.lock() || e.target() != card.get()) return;
-        onCardState(card, static_cast<int>(e.data.asNumber()));
+        auto held = weak.lock();
+        if (!held || !me.lock() || e.target() != held.get()) return;
+        onCardState(held, static_cast<int>(e.data.asNumber()));
     });
     listening_.emplace_back(card, id);
     addChild(card);
