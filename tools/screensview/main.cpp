@@ -1,0 +1,254 @@
+// Review renders of the screens' pop-ups: each opened through the modal
+// manager, as the level flow opens it, over a store backdrop with a customer
+// in close-up, on the manual clock.
+//
+//   korvelo_screensview OUT_DIR [--size WxH]
+//
+// Writes one PNG per moment (the pause menu sliding in, open, muted with a
+// button held; the speech bubble sliding, with a picture, with text alone;
+// the badge growing, open, at its end and shrinking; every avatar) and
+// sheet.png with all of them.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/controllers/ModalController.hpp"
+#include "app/utils/AppParams.hpp"
+#include "app/utils/GameParams.hpp"
+#include "media/game/resource/CharResource.hpp"
+#include "review/Review.hpp"
+#include "runtime/display/Shapes.hpp"
+#include "runtime/skeleton/SkeletonFactory.hpp"
+#include "screens/views/gui/modals/AchievementsModal.hpp"
+#include "screens/views/gui/modals/ModalDialogue.hpp"
+#include "screens/views/gui/modals/ModalGameMenu.hpp"
+
+using namespace korvelo;
+using korvelo::app::ModalController;
+using korvelo::screens::AchievementsModal;
+using korvelo::screens::BaseModal;
+using korvelo::screens::ModalDialogue;
+using korvelo::screens::ModalGameMenu;
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;
+
+class Viewer {
+public:
+    Viewer(int w, int h, std::filesystem::path out)
+        : session_({.width = w, .height = h, .clearColor = 0xFFF4EEE4}), out_(std::move(out)), sheet_(3, 0.34) {}
+
+    /// The design space's scale and offset on this stage (letterboxed).
+    [[nodiscard]] double fit() const {
+        return std::min(session_.stage()->stageWidth() / 960.0, session_.stage()->stageHeight() / 540.0);
+    }
+
+    void backdrop() {
+        auto room = rt::make<rt::Sprite>();
+        const double s = fit();
+        room->setScale(s);
+        room->setPosition((session_.stage()->stageWidth() - 960 * s) / 2, (session_.stage()->stageHeight() - 540 * s) / 2);
+        auto& assets = session_.assets();
+        auto put = [&](const char* name, double x, double y, double scale = 1) {
+            auto tex = assets.getTexture(name);
+            if (!tex) return;
+            auto img = rt::make<rt::Image>(tex);
+            img->setPosition(x, y);
+            img->setScale(scale);
+            room->addChild(img);
+        };
+        put("wallStore", 0, 0, 960.0 / 1420);
+        put("floorStore", 0, 370, 960.0 / 1420 * 1.0);
+        auto floor = rt::make<rt::Quad>(960, 170, 0xD9B98B);
+        floor->setY(378);
+        room->addChild(floor);
+        put("wallShelf", 40, 150, 0.8);
+        put("wallRack", 300, 140, 0.8);
+        put("centerRack", 80, 330, 0.9);
+        put("displayTable", 380, 420, 0.9);
+        session_.stage()->scene()->addChild(room);
+        customer(*room);
+    }
+
+    /// A customer in close-up at the right, as the presenter shows one.
+    void customer(rt::Sprite& room) {
+        auto kinds = CharResource::startupKinds();
+        if (kinds.empty() || kinds[0].records.empty()) return;
+        const auto& front = *kinds[0].records[0];
+        auto tex = rt::Texture::fromSource(rt::TextureSource::fromPixels(*front.textureData(), front.textureScale));
+        if (!figures_.hasPack(front.name))
+            figures_.addPack(front.name, front.skeletonData(), front.textureJSONData(), front.textureScale, tex);
+        auto figure = figures_.buildArmatureDisplay(figures_.pack(front.name)->skeleton->armatures.front().name,
+                                                    front.name);
+        if (!figure) return;
+        figure->armature()->play("idle");
+        figure->setScale(2.35 / front.scale);
+        figure->setPosition(960 - 175, 540 + 300);
+        room.addChild(figure);
+    }
+
+    void run(double seconds) { session_.advance(static_cast<int>(seconds * 1000 / kFrameMs + 0.5), kFrameMs); }
+
+    void shoot(const std::string& name, const std::string& caption) {
+        auto frame = session_.frame();
+        frame.savePng((out_ / (name + ".png")).string());
+        sheet_.add(std::move(frame), caption);
+        std::printf("%s\n", (out_ / (name + ".png")).string().c_str());
+    }
+
+    template <class T>
+    std::shared_ptr<T> open(const char* group, bool modal, double alpha, int kill = ModalController::KILL_GROUP) {
+        return std::dynamic_pointer_cast<T>(ModalController::createModal(
+            session_.stage(), BaseModal::classOf<T>(session_.clips()), group, modal, kill, "", alpha));
+    }
+
+    /// The stage point of a pop-up's child clip centre.
+    rt::Point centreOf(const rt::DisplayObject& popUp, const std::string& path) {
+        auto* clip = dynamic_cast<const rt::MovieClip*>(&popUp);
+        auto c = clip ? clip->child(path) : nullptr;
+        if (!c) return {};
+        auto b = c->getBounds(nullptr);
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+
+    void pauseMenu() {
+        auto menu = open<ModalGameMenu>(app::AppParams::MODAL_MENU, true, 0.5);
+        menu->setX(0);
+        run(0.12);
+        shoot("menu-sliding", "pause menu sliding in (0.12 s)");
+        run(0.4);
+        auto over = centreOf(*menu, "mcBtnMute");
+        session_.stage()->pointerMove(0, over.x, over.y);
+        run(0.05);
+        shoot("menu-open", "pause menu open, pointer over SES");
+        ModalController::killAll();
+
+        app::GameParams::setMute(true);
+        menu = open<ModalGameMenu>(app::AppParams::MODAL_MENU, true, 0.5);
+        menu->setX(0);
+        run(0.5);
+        auto held = centreOf(*menu, "mcBtnRestart");
+        session_.stage()->pointerMove(0, held.x, held.y);
+        session_.stage()->pointerDown(0, held.x, held.y);
+        run(0.05);
+        shoot("menu-muted", "opened while muted, YENİDEN BAŞLA held");
+        session_.stage()->pointerMove(0, 5, 5);
+        session_.stage()->pointerUp(0, 5, 5);
+        app::GameParams::setMute(false);
+        ModalController::killAll();
+        sheet_.newRow();
+    }
+
+    void bubble() {
+        auto b = open<ModalDialogue>(app::AppParams::MODAL_DIALOGUE, false, 0, ModalController::KILL_NONE);
+        b->setX(100 * fit());
+        b->setMessage("Merhaba, bu gömleğin bir beden büyüğü var mı? Kabinde denemek istiyorum.");
+        b->setGarmentId(12);
+        run(0.15);
+        shoot("bubble-sliding", "speech bubble sliding in");
+        run(1);
+        shoot("bubble-picture", "speech bubble with a garment");
+        b->setGarmentId(0);
+        b->setMessage("Kabinler nerede acaba? Bir de ödemeyi kartla yapabiliyor muyum, nakit param kalmadı da.");
+        run(0.05);
+        shoot("bubble-text", "speech bubble, text alone");
+        ModalController::killAll();
+        sheet_.newRow();
+    }
+
+    void badge() {
+        auto stage = session_.stage();
+        auto open1 = [&](const std::string& code) {
+            auto badge = open<AchievementsModal>(app::AppParams::MODAL_ACHIEVEMENT, true, 0.5);
+            badge->setPosition(stage->stageWidth() / 2.0, stage->stageHeight() / 2.0);
+            badge->setAchievementId(code);
+            return badge;
+        };
+        auto badge = open1("lev-1-complete");
+        run(0.2);
+        shoot("badge-growing", "badge growing (0.2 s)");
+        run(1.3);
+        shoot("badge-open", "badge at 1.5 s");
+        run(4.1);
+        shoot("badge-end", "badge at its last frames");
+        run(0.5);
+        shoot("badge-shrinking", "badge shrinking");
+        run(1);
+        ModalController::killAll();
+        badge = open1("wlcm-3sec");
+        run(2.5);
+        shoot("badge-welcome", "badge of a quick welcome");
+        ModalController::killAll();
+        sheet_.newRow();
+    }
+
+    /// Every avatar at the badge's rested look, side by side.
+    void avatars() {
+        auto stage = session_.stage();
+        auto board = rt::make<rt::Sprite>();
+        stage->overlay()->addChild(board);
+        auto backing = rt::make<rt::Quad>(stage->stageWidth(), stage->stageHeight(), 0x1F7A8C);
+        board->addChild(backing);
+        auto lib = session_.clips();
+        auto avatar = lib->create("McAchievementAvatar");
+        const auto labels = avatar->currentLabels();
+        const int columns = 7;
+        const double cellW = stage->stageWidth() / static_cast<double>(columns);
+        const double cellH = stage->stageHeight() / 4.0;
+        int i = 0;
+        std::vector<std::string> codes{""};
+        for (const auto& l : labels) codes.push_back(l.name);
+        for (const auto& code : codes) {
+            auto badge = lib->createAs<AchievementsModal>(AchievementsModal::SYMBOL);
+            board->addChild(badge);
+            badge->setAchievementId(code);
+            badge->gotoAndStop(AchievementsModal::LAST_FRAME - 1);
+            badge->setScale(cellH / 330);
+            badge->setPosition(cellW * (i % columns + 0.5), cellH * (i / columns + 0.52));
+            ++i;
+        }
+        run(0.05);
+        shoot("avatars", "every avatar (frame 1, then one per code)");
+        board->removeFromParent(true);
+    }
+
+    bool saveSheet() { return sheet_.save((out_ / "sheet.png").string(), "Pop-ups of the screens at 1920 x 1080"); }
+
+private:
+    review::Session session_;
+    std::filesystem::path out_;
+    review::Sheet sheet_;
+    rt::SkeletonFactory figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [--size WxH]\n", argv[0]);
+        return 2;
+    }
+    std::filesystem::path out = argv[1];
+    int w = 1920, h = 1080;
+    for (int i = 2; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[++i], "%dx%d", &w, &h);
+    std::filesystem::create_directories(out);
+    try {
+        Viewer v(w, h, out);
+        v.backdrop();
+        v.pauseMenu();
+        v.bubble();
+        v.badge();
+        v.avatars();
+        if (!v.saveSheet()) return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvelo_screensview: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
