@@ -1,6 +1,6 @@
 #include "screens/views/gui/modals/ModalDialogue.hpp"
 
-#include "runtime/Trace.hpp"
+#include "hud/views/gui/GarmentPictures.hpp"
 #include "runtime/text/TextField.hpp"
 
 namespace korvelo::screens {
@@ -21,11 +21,7 @@ void ModalDialogue::initDisplayList() { stopAll(); }
 void ModalDialogue::refresh() {
     if (garmentId_ > 0) {
         gotoAndStop(FRAME_PICTURE);
-        if (auto picture = childAs<rt::MovieClip>("mcGarmentVisual")) {
-            const std::string label = "garmentID" + std::to_string(garmentId_);
-            if (picture->hasLabel(label)) picture->gotoAndStop(label);
-            else rt::trace("ModalDialogue: no picture", label);
-        }
+        if (auto picture = childAs<rt::MovieClip>("mcGarmentVisual")) showGarmentPicture(*picture, garmentId_);
     } else {
         gotoAndStop(FRAME_TEXT);
     }
