@@ -21,7 +21,7 @@ bool showGarmentPicture(rt::MovieClip& clip, int garmentId) {
     return true;
 }
 
-GarmentTypeSet::GarmentTypeSet(const std::shared_ptr<rt::MovieClip>& set) : set_(set) {
+GarmentTypeSet::GarmentTypeSet(const std::shared_ptr<rt::MovieClip>& set) {
     for (std::size_t i = 0; i < TYPES.size(); ++i)
         children_[i] = set ? set->childAs<rt::MovieClip>(kChildNames[i]) : nullptr;
 }
@@ -51,7 +51,6 @@ std::shared_ptr<rt::MovieClip> GarmentTypeSet::show(std::string_view type, int g
 }
 
 void GarmentTypeSet::clear() {
-    set_.reset();
     children_ = {};
 }
 

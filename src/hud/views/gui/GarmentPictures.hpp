@@ -33,7 +33,6 @@ public:
     /// Maps the set's children by type key (a missing child stays unmapped).
     explicit GarmentTypeSet(const std::shared_ptr<rt::MovieClip>& set);
 
-    [[nodiscard]] bool mapped() const { return static_cast<bool>(set_); }
     /// The child of a type key, or null for another key.
     [[nodiscard]] std::shared_ptr<rt::MovieClip> child(std::string_view type) const;
     void hideAll() const;
@@ -45,7 +44,6 @@ public:
     void clear();
 
 private:
-    std::shared_ptr<rt::MovieClip> set_;
     std::array<std::shared_ptr<rt::MovieClip>, 4> children_;
 };
 

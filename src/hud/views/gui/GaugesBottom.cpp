@@ -6,11 +6,10 @@
 
 namespace korvelo {
 
-GaugesBottom::GaugesBottom(ClipPack pack) : pack_(std::move(pack)) {}
+GaugesBottom::GaugesBottom(ClipPack pack) : HudBar(std::move(pack)) {}
 
 void GaugesBottom::initDisplayList() {
-    content_ = std::make_shared<rt::Sprite>();
-    addChild(content_);
+    makeContent();
     que_ = std::make_shared<GaugeInventoryQue>(pack_);
     options_ = std::make_shared<DialogueOptions>(pack_);
     smile_ = GaugeSmile::create(pack_);
@@ -50,30 +49,12 @@ void GaugesBottom::layout() {
     setPosition(0, s ? s->stageHeight() : 0);
 }
 
-void GaugesBottom::takeInput(bool on) {
-    setMouseEnabled(on);
-    setMouseChildren(on);
-}
-
 std::shared_ptr<rt::Tween> GaugesBottom::transitionIn() {
-    content_->setY(slideDistance());
-    rt::Tween::killTweensOf(content_);
-    std::weak_ptr<GaugesBottom> weak = std::static_pointer_cast<GaugesBottom>(self());
-    in_ = rt::Tween::to(content_, SLIDE_SECONDS, rt::Object{{"y", 0.0}}, {.paused = true, .onComplete = [weak] {
-                                                                              if (auto b = weak.lock()) b->takeInput(true);
-                                                                          }});
-    return in_;
+    return slide(slideDistance(), 0, [](HudBar& bar) { bar.takeInput(true); });
 }
 
 std::shared_ptr<rt::Tween> GaugesBottom::transitionOut() {
-    content_->setY(0);
-    rt::Tween::killTweensOf(content_);
-    std::weak_ptr<GaugesBottom> weak = std::static_pointer_cast<GaugesBottom>(self());
-    out_ = rt::Tween::to(content_, SLIDE_SECONDS, rt::Object{{"y", slideDistance()}},
-                         {.paused = true, .onComplete = [weak] {
-                              if (auto b = weak.lock()) b->takeInput(false);
-                          }});
-    return out_;
+    return slide(0, slideDistance(), [](HudBar& bar) { bar.takeInput(false); });
 }
 
 void GaugesBottom::reset(bool hide) {
@@ -87,10 +68,8 @@ void GaugesBottom::reset(bool hide) {
 }
 
 void GaugesBottom::dispose() {
-    setUp_ = false;  // a disposed bar no longer follows the stage
-    if (content_) rt::Tween::killTweensOf(content_);
     column_.reset();
-    ACSprite::dispose();
+    HudBar::dispose();
 }
 
 }  // namespace korvelo

@@ -12,15 +12,14 @@
 #include "hud/views/gui/GaugeInventoryQue.hpp"
 #include "hud/views/gui/dialogue/DialoguePanel.hpp"
 #include "hud/views/gui/gauges/GaugeSmile.hpp"
-#include "kit/ui/components/ACSprite.hpp"
+#include "hud/views/gui/HudBar.hpp"
 #include "kit/ui/controlers/GroupControl.hpp"
-#include "runtime/tween/Tween.hpp"
 
 namespace korvelo {
 
-class GaugesBottom : public ACSprite {
+class GaugesBottom : public HudBar {
 public:
-    static constexpr double DESIGN_WIDTH = 960, DESIGN_HEIGHT = 540, SLIDE = 400, SLIDE_SECONDS = 0.35;
+    static constexpr double DESIGN_HEIGHT = 540, SLIDE = 400;
     static constexpr double CONTENT_X = 10, COLUMN_GAP = -60;
 
     explicit GaugesBottom(ClipPack pack);
@@ -42,8 +41,6 @@ public:
     [[nodiscard]] const std::shared_ptr<DialogueOptions>& dialogueOptions() const { return options_; }
     [[nodiscard]] const std::shared_ptr<ChallangeQuestion>& chalangeQuestion() const { return question_; }
     [[nodiscard]] const std::shared_ptr<InstantWarning>& instantWaring() const { return warning_; }
-    [[nodiscard]] const std::shared_ptr<rt::Sprite>& content() const { return content_; }
-    [[nodiscard]] bool isSetUp() const { return setUp_; }
 
     void dispose() override;
 
@@ -53,18 +50,13 @@ protected:
 
 private:
     void layout();
-    void takeInput(bool on);
 
-    ClipPack pack_;
-    bool setUp_ = false;
-    std::shared_ptr<rt::Sprite> content_;
     std::shared_ptr<GaugeInventoryQue> que_;
     std::shared_ptr<DialogueOptions> options_;
     std::shared_ptr<GaugeSmile> smile_;
     std::shared_ptr<ChallangeQuestion> question_;
     std::shared_ptr<InstantWarning> warning_;
     std::shared_ptr<VGroupControl> column_;
-    std::shared_ptr<rt::Tween> in_, out_;
 };
 
 }  // namespace korvelo

@@ -5,11 +5,10 @@
 
 namespace korvelo {
 
-GaugesTop::GaugesTop(ClipPack pack) : pack_(std::move(pack)) {}
+GaugesTop::GaugesTop(ClipPack pack) : HudBar(std::move(pack)) {}
 
 void GaugesTop::initDisplayList() {
-    content_ = std::make_shared<rt::Sprite>();
-    addChild(content_);
+    makeContent();
     pauseClip_ = pack_->create("McBtnPause");
     pause_ = AbstractButton::create(pauseClip_, "btnPause");
     score_ = GaugeScoreXP::create(pack_);
@@ -65,34 +64,18 @@ void GaugesTop::layout() {
     setX(0);
 }
 
-void GaugesTop::takeInput(bool on) {
-    setMouseEnabled(on);
-    setMouseChildren(on);
-}
-
 std::shared_ptr<rt::Tween> GaugesTop::transitionIn() {
-    content_->setY(-content_->height());
-    rt::Tween::killTweensOf(content_);
     setVisible(true);
-    std::weak_ptr<GaugesTop> weak = std::static_pointer_cast<GaugesTop>(self());
-    in_ = rt::Tween::to(content_, SLIDE_SECONDS, rt::Object{{"y", 0.0}}, {.paused = true, .onComplete = [weak] {
-                                                                              if (auto b = weak.lock()) b->takeInput(true);
-                                                                          }});
-    return in_;
+    return slide(-content_->height(), 0, [](HudBar& bar) { bar.takeInput(true); });
 }
 
 std::shared_ptr<rt::Tween> GaugesTop::transitionOut() {
-    content_->setY(0);
-    rt::Tween::killTweensOf(content_);
-    std::weak_ptr<GaugesTop> weak = std::static_pointer_cast<GaugesTop>(self());
     // By the bar's height on the screen: above scale 1 more than the content's own.
-    out_ = rt::Tween::to(content_, SLIDE_SECONDS, rt::Object{{"y", -height()}}, {.paused = true, .onComplete = [weak] {
-                                                                                    auto b = weak.lock();
-                                                                                    if (!b) return;
-                                                                                    b->takeInput(false);
-                                                                                    b->setVisible(false);
-                                                                                }});
-    return out_;
+    const double onScreen = height();
+    return slide(0, -onScreen, [](HudBar& bar) {
+        bar.takeInput(false);
+        bar.setVisible(false);
+    });
 }
 
 void GaugesTop::reset(bool hide) {
@@ -111,14 +94,12 @@ void GaugesTop::reset(bool hide) {
 }
 
 void GaugesTop::dispose() {
-    setUp_ = false;  // a disposed bar no longer follows the stage
-    if (content_) rt::Tween::killTweensOf(content_);
     if (pause_) pause_->dispose();
     pause_.reset();
     left_.reset();
     centre_.reset();
     right_.reset();
-    ACSprite::dispose();
+    HudBar::dispose();
 }
 
 }  // namespace korvelo

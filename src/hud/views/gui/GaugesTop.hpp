@@ -11,23 +11,19 @@
 
 #include <memory>
 
-#include "hud/views/gui/HudClip.hpp"
+#include "hud/views/gui/HudBar.hpp"
 #include "hud/views/gui/gauges/GaugeBar.hpp"
 #include "hud/views/gui/gauges/GaugeInteraction.hpp"
 #include "hud/views/gui/gauges/GaugeScoreXP.hpp"
 #include "hud/views/gui/gauges/GaugeTask.hpp"
 #include "hud/views/gui/gauges/GaugeTime.hpp"
-#include "kit/ui/components/ACSprite.hpp"
 #include "kit/ui/controlers/AbstractButton.hpp"
 #include "kit/ui/controlers/GroupControl.hpp"
-#include "runtime/tween/Tween.hpp"
 
 namespace korvelo {
 
-class GaugesTop : public ACSprite {
+class GaugesTop : public HudBar {
 public:
-    static constexpr double DESIGN_WIDTH = 960, SLIDE_SECONDS = 0.35;
-
     explicit GaugesTop(ClipPack pack);
 
     /// After set-up only: with `hide` the content is put above the screen at
@@ -51,10 +47,6 @@ public:
     [[nodiscard]] const std::shared_ptr<GaugeCustomer>& gaugeCustomer() const { return customer_; }
     [[nodiscard]] const std::shared_ptr<GaugeCleanliness>& gaugeCleanliness() const { return cleanliness_; }
     [[nodiscard]] const std::shared_ptr<GaugeInteraction>& gaugeInteraction() const { return interaction_; }
-    /// The container the transitions move (null before set-up).
-    [[nodiscard]] const std::shared_ptr<rt::Sprite>& content() const { return content_; }
-    [[nodiscard]] bool isSetUp() const { return setUp_; }
-
     void dispose() override;
 
 protected:
@@ -63,11 +55,7 @@ protected:
 
 private:
     void layout();
-    void takeInput(bool on);
 
-    ClipPack pack_;
-    bool setUp_ = false;
-    std::shared_ptr<rt::Sprite> content_;
     std::shared_ptr<rt::MovieClip> pauseClip_;
     std::shared_ptr<AbstractButton> pause_;
     std::shared_ptr<GaugeScoreXP> score_;
@@ -78,7 +66,6 @@ private:
     std::shared_ptr<GaugeCleanliness> cleanliness_;
     std::shared_ptr<GaugeInteraction> interaction_;
     std::shared_ptr<HGroupControl> left_, centre_, right_;
-    std::shared_ptr<rt::Tween> in_, out_;
 };
 
 }  // namespace korvelo

@@ -54,8 +54,6 @@ public:
     [[nodiscard]] const std::shared_ptr<RadioGroup>& group() const { return group_; }
     /// The answer text control of an option (text layouts), or null.
     [[nodiscard]] std::shared_ptr<TextFieldControl> textControl(std::size_t option) const { return texts_.at(option); }
-    /// The slot order: indices into OPTION_NAMES.
-    [[nodiscard]] const std::array<std::size_t, 4>& slotOrder() const { return order_; }
 
 protected:
     struct Style {
