@@ -227,26 +227,19 @@ def icon_exit(ink, bg, dy, selected, **fade):
 def button_symbol(name, caption, style, icon, toggle=False):
     frames = TOGGLE_FRAMES if toggle else BUTTON_FRAMES
     styles = BUTTON_STYLES[style]
-    body, shine, content = [], [], {}
+    body, content = [], {}
     for index, state in enumerate(frames, start=1):
         fill, line, ink, dy, shadow_y, alpha = styles[state]
         fade = {"alpha": alpha} if alpha < 1 else {}
         shadow = {} if shadow_y is None else {"shadow": 8, "shadowY": shadow_y, "shadowAlpha": 0.22}
         body.append(key(index, [item("rect", y=dy, width=BUTTON_W, height=BUTTON_H, radius=BUTTON_H / 2, color=fill,
                                      line=2, lineColor=line, **fade, **shadow)]))
-        if style == "primary" and state != "disabled":
-            shine.append(key(index, [item("rect", x=34, y=6 + dy, width=BUTTON_W - 68, height=8, radius=4,
-                                          color=WHITE, fillAlpha=0.14)]))
-        elif style == "primary":
-            shine.append(key(index))
         selected = state.startswith("selected")
         drawn = icon(ink, fill, dy, selected, **fade) + [
             text(caption, y=12 + dy, width=BUTTON_W, height=30, size=20, bold=True, color=ink, align="center",
                  **fade)]
         content.setdefault(ink, {})[index] = drawn
     layers = [layer("body", body)]
-    if shine:
-        layers.append(layer("shine", shine))
     # One caption layer per ink, so that each text field keeps one colour.
     for ink in sorted(content):
         keys = []
@@ -534,7 +527,7 @@ def header():
 
 
 def sparkle():
-    shape = star_points(0, 0, 12, 3, spikes=4, turn=0)
+    shape = star_points(0, 0, 16, 3.5, spikes=4, turn=0)
     keys = [key(1, [poly(shape, color=WHITE, scale=0.2, alpha=0)], tween=True, ease=0.5),
             key(10, [poly(shape, color=WHITE, scale=1, rotation=45, alpha=1)], tween=True, ease=-0.5),
             key(20, [poly(shape, color=WHITE, scale=0.2, rotation=90, alpha=0)]),
@@ -562,7 +555,7 @@ def badge():
                   key(26, [circle(178 * math.cos(a), 178 * math.sin(a), 5, color=c, alpha=0) for a, c in burst]),
                   key(27)]
     sparkles = [(-150, -70, 1), (138, -96, 13), (162, 34, 25), (-128, 78, 7), (-70, -128, 19), (96, 118, 31),
-                (-182, -6, 16), (60, -140, 4)]
+                (-182, -6, 16), (60, -140, 4), (190, -40, 10), (-40, 140, 22)]
     header_keys = [key(1), key(10, [item("clip", name="mcHeader", symbol="McBadgeHeader", y=-150, alpha=0)],
                                  tween=True, ease=0.6),
                    key(20, [item("clip", name="mcHeader", symbol="McBadgeHeader", y=-128, alpha=1)])]
@@ -570,10 +563,10 @@ def badge():
                        ease=0.6),
                    key(12, [item("clip", name="mcBanner", symbol="McBadgeBanner", alpha=1)])]
     layers = [
-        layer("glow", [key(1, [circle(0, 0, 150, color=YELLOW, fillAlpha=0.28, shadow=40, shadowColor=YELLOW,
-                                      shadowAlpha=0.5, scale=0.2)], tween=True, ease=0.6),
-                       key(16, [circle(0, 0, 150, color=YELLOW, fillAlpha=0.28, shadow=40, shadowColor=YELLOW,
-                                       shadowAlpha=0.5)])]),
+        layer("glow", [key(1, [circle(0, 0, 112, color=YELLOW_LIGHT, fillAlpha=0.16, shadow=70, shadowColor=YELLOW,
+                                      shadowAlpha=0.75, scale=0.2)], tween=True, ease=0.6),
+                       key(16, [circle(0, 0, 112, color=YELLOW_LIGHT, fillAlpha=0.16, shadow=70, shadowColor=YELLOW,
+                                       shadowAlpha=0.75)])]),
         layer("rays", rays_keys),
         layer("burst", burst_keys),
         layer("tails", [key(1), key(6, ribbon_tails())]),

@@ -87,8 +87,11 @@ public:
                                                     front.name);
         if (!figure) return;
         figure->armature()->play("idle");
-        figure->setScale(2.35 / front.scale);
-        figure->setPosition(960 - 175, 540 + 300);
+        // In close-up the customer stands at the right, seen from the waist up.
+        const auto b = figure->getBounds(figure.get());
+        const double s = 620 / b.height;
+        figure->setScale(s);
+        figure->setPosition(960 - 175 - (b.x + b.width / 2) * s, 150 - b.y * s);
         room.addChild(figure);
     }
 
@@ -147,7 +150,7 @@ public:
     void bubble() {
         auto b = open<ModalDialogue>(app::AppParams::MODAL_DIALOGUE, false, 0, ModalController::KILL_NONE);
         b->setX(100 * fit());
-        b->setMessage("Merhaba, bu gömleğin bir beden büyüğü var mı? Kabinde denemek istiyorum.");
+        b->setMessage("Merhaba, bu tişörtün bir beden büyüğü var mı? Kabinde denemek istiyorum.");
         b->setGarmentId(12);
         run(0.15);
         shoot("bubble-sliding", "speech bubble sliding in");
