@@ -606,6 +606,9 @@ def outputs(content_dir):
 
 
 def main(argv):
+    if any(a.startswith("-") and a != "--check" for a in argv) or len(argv) > 2:
+        print(__doc__.strip())
+        return 0 if "--help" in argv or "-h" in argv else 2
     check = "--check" in argv
     args = [a for a in argv if a != "--check"]
     content_dir = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",

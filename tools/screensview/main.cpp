@@ -232,7 +232,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help")) {
         std::fprintf(stderr, "usage: %s OUT_DIR [--size WxH]\n", argv[0]);
         return 2;
     }
