@@ -1,4 +1,4 @@
-// Whole frames of the pack's own screens drawn offscreen with the software
+// Whole frames of the packs' own screens drawn offscreen with the software
 // renderer: the preloader and the kit's scroll list of level rows, at the
 // 960 × 540 design size (argument 1) and scaled up to 1080p (argument 2).
 // Each frame runs the logic the screen runs (the spinner's tween, the list
@@ -20,8 +20,17 @@ using namespace korvelo;
 
 namespace {
 
+std::shared_ptr<rt::ClipLibrary> load(const char* file) {
+    return rt::ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/" + file);
+}
+
 std::shared_ptr<rt::ClipLibrary> pack() {
-    static auto lib = rt::ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/library.xml");
+    static auto lib = load("library.xml");
+    return lib;
+}
+
+std::shared_ptr<rt::ClipLibrary> preloaderPack() {
+    static auto lib = load("preloader.xml");
     return lib;
 }
 
@@ -36,7 +45,7 @@ void BM_PreloaderFrameDrawn(benchmark::State& state) {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     const int scale = static_cast<int>(state.range(0));
     Screen s(scale);
-    auto pre = pack()->create("McPreloader");
+    auto pre = preloaderPack()->create("McPreloader");
     pre->setScale(scale);
     s.stage->overlay()->addChild(pre);
     auto bar = pre->childAs<rt::MovieClip>("mcProgress");

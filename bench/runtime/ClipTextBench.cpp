@@ -10,14 +10,23 @@ using namespace rt;
 
 namespace {
 
+std::shared_ptr<ClipLibrary> load(const char* file) {
+    return ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/" + file);
+}
+
 std::shared_ptr<ClipLibrary> pack() {
-    static auto lib = ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/library.xml");
+    static auto lib = load("library.xml");
+    return lib;
+}
+
+std::shared_ptr<ClipLibrary> preloaderPack() {
+    static auto lib = load("preloader.xml");
     return lib;
 }
 
 // One playing preloader: every frame moves the spinner's tween.
 void BM_PreloaderFrame(benchmark::State& state) {
-    auto pre = pack()->create("McPreloader");
+    auto pre = preloaderPack()->create("McPreloader");
     auto spinner = pre->childAs<MovieClip>("mcSpinner");
     for (auto _ : state) {
         spinner->advance();

@@ -1,15 +1,17 @@
 // Runtime smoke program: a letterboxed scene with an atlas image, a rotated
 // sub-texture, a clipped container and an overlay panel, covered by the
-// preloader clip of the content pack until its simulated loading is done.
+// preloader (its own pack, preloader.xml) until its simulated loading is done.
 //
 //   korvelo_smoke [--size WxH]    opens a window
 //   korvelo_smoke --offscreen OUT.png [--size WxH] [--progress P]
 //                                 renders one frame offscreen and saves it
 //                                 (with P the preloader shows P percent)
-//   korvelo_smoke --sheet OUT.png [--scale S] [SYMBOL...]
+//   korvelo_smoke --sheet OUT.png [--pack FILE] [--scale S] [SYMBOL...]
 //                                 draws every labelled frame of the symbols
-//                                 (of every symbol when none is named; S
-//                                 times their size, to check them scaled up)
+//                                 of a pack (library.xml unless FILE, a file
+//                                 of the content folder, is named; every
+//                                 symbol when none is named; S times their
+//                                 size, to check them scaled up)
 //
 // A run starts by saying what runs: the window or the offscreen frame, the
 // gateway and who is signed in.
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include "Args.hpp"
+#include "app/LayoutPass.hpp"
+#include "app/McPreloader.hpp"
 #include "online/RunSummary.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
@@ -29,6 +33,7 @@
 #include "runtime/clips/MovieClip.hpp"
 #include "runtime/text/TextField.hpp"
 #include "runtime/display/Shapes.hpp"
+#include "runtime/io/Files.hpp"
 #include "runtime/platform/Application.hpp"
 
 using namespace rt;
@@ -120,31 +125,6 @@ std::shared_ptr<DisplayObjectContainer> buildScene(const TextureAtlas& atlas) {
     return root;
 }
 
-// The preloader's frame scripts: frame 1 resets, frame 3 loops back to
-// "loop1" until the progress reaches 99, frame 4 stops and reports.
-void scriptPreloader(const std::shared_ptr<MovieClip>& pre) {
-    std::weak_ptr<MovieClip> weak = pre;
-    pre->addFrameScript(1, [weak] {
-        auto p = weak.lock();
-        if (auto bar = p->childAs<MovieClip>("mcProgress")) bar->stop();
-        p->props().set("progressPercent", 0.0);
-    });
-    pre->addFrameScript(3, [weak] {
-        auto p = weak.lock();
-        if (p->props().get("progressPercent").asNumber() < 99) p->gotoAndPlay("loop1");
-    });
-    pre->addFrameScript(4, [weak] {
-        auto p = weak.lock();
-        p->stop();
-        p->dispatch("PreloaderDone");
-    });
-}
-
-void showProgress(MovieClip& pre, double percent) {
-    if (auto bar = pre.childAs<MovieClip>("mcProgress")) bar->gotoAndStop(percent < 1 ? 1 : static_cast<int>(percent));
-    pre.props().set("progressPercent", percent);
-}
-
 // A review sheet: every labelled frame (or frame 1) of each symbol, captioned.
 int drawSheet(const ClipLibrary& lib, const std::vector<std::string>& symbols, const std::string& out, double scale) {
     Application::Options opt;
@@ -213,15 +193,15 @@ int drawSheet(const ClipLibrary& lib, const std::vector<std::string>& symbols, c
 int main(int argc, char** argv) {
     Application::Options opt;
     opt.title = "Korvelo";
-    std::string out, size, sheet;
+    std::string out, size, sheet, sheetPack = "library.xml";
     std::vector<std::string> sheetSymbols;
     double progress = -1, sheetScale = 1;
     cli::Args args("korvelo_smoke",
                    "[--size WxH]\n"
                    "       korvelo_smoke --offscreen OUT.png [--size WxH] [--progress P]\n"
-                   "       korvelo_smoke --sheet OUT.png [--scale S] [SYMBOL...]");
+                   "       korvelo_smoke --sheet OUT.png [--pack FILE] [--scale S] [SYMBOL...]");
     args.option("--offscreen", out).option("--size", size).option("--progress", progress);
-    args.option("--sheet", sheet).option("--scale", sheetScale).rest(sheetSymbols);
+    args.option("--sheet", sheet).option("--pack", sheetPack).option("--scale", sheetScale).rest(sheetSymbols);
     if (auto status = args.parse(argc, argv)) return *status;
     opt.offscreen = !out.empty();
     if (!size.empty()) {
@@ -233,20 +213,21 @@ int main(int argc, char** argv) {
     if (progress > 100) return args.fail("--progress takes a percentage up to 100");
     if (sheetScale <= 0) return args.fail("--scale takes a factor above 0");
     if (sheet.empty() && !sheetSymbols.empty()) return args.fail("symbols are drawn with --sheet OUT.png");
-    std::shared_ptr<ClipLibrary> clips;
-    try {
-        clips = ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/library.xml");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "korvelo: %s\n", e.what());
-        return 1;
-    }
     if (!sheet.empty()) {
         try {
+            auto clips = ClipLibrary::load(io::resolve(sheetPack));
             return drawSheet(*clips, sheetSymbols.empty() ? clips->symbolNames() : sheetSymbols, sheet, sheetScale);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "korvelo: %s\n", e.what());
             return 1;
         }
+    }
+    std::shared_ptr<ClipLibrary> preloaderPack;
+    try {
+        preloaderPack = ClipLibrary::load(io::resolve(korvelo::app::McPreloader::PACK));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvelo: %s\n", e.what());
+        return 1;
     }
     opt.clearColor = 0xFF2B2D42;
     std::unique_ptr<Application> app;
@@ -261,13 +242,6 @@ int main(int argc, char** argv) {
     auto atlas = makeAtlas();
     auto scene = buildScene(*atlas);
     app->stage()->scene()->addChild(scene);
-    auto place = [&] {
-        auto lb = letterbox(app->stage()->stageWidth(), app->stage()->stageHeight());
-        scene->setScale(lb.scale);
-        scene->setPosition(lb.offsetX, lb.offsetY);
-    };
-    place();
-    app->stage()->addEventListener("resize", [&](Event&) { place(); });
 
     // Overlay: a card in window pixels, above the scene.
     auto card = make<Sprite>();
@@ -284,23 +258,20 @@ int main(int argc, char** argv) {
     app->stage()->overlay()->addChild(card);
 
     // The preloader covers the window (cropping what overflows) until the
-    // simulated loading ends.
-    auto pre = clips->create("McPreloader");
-    scriptPreloader(pre);
+    // simulated loading ends; the scene fits inside it.
+    auto pre = korvelo::app::McPreloader::create(*preloaderPack);
     app->stage()->overlay()->addChild(pre);
-    auto placePreloader = [&] {
-        double sx = app->stage()->stageWidth() / 960.0, sy = app->stage()->stageHeight() / 540.0;
-        double s = std::max(sx, sy);
-        pre->setScale(s);
-        pre->setPosition((app->stage()->stageWidth() - 960 * s) / 2, (app->stage()->stageHeight() - 540 * s) / 2);
+    auto place = [&] {
+        korvelo::app::layoutPass(app->stage()->stageWidth(), app->stage()->stageHeight(), {},
+                                 pre->parent() ? pre.get() : nullptr, scene.get());
     };
-    placePreloader();
-    app->stage()->addEventListener("resize", [&](Event&) { placePreloader(); });
+    place();
+    app->stage()->addEventListener("resize", [&](Event&) { place(); });
 
     if (opt.offscreen) {
         if (progress >= 0) {
             for (int i = 0; i < 3; ++i) FrameLoop::instance().step();
-            showProgress(*pre, progress);
+            pre->showPercent(progress);
         } else {
             pre->removeFromParent();
         }
@@ -313,7 +284,7 @@ int main(int argc, char** argv) {
     ScopedHook loading(FramePhase::Timers, [&](double nowMs, double) {
         if (!pre->parent()) return;
         double p = std::min(100.0, (nowMs - start) / 30.0);
-        showProgress(*pre, p);
+        pre->showPercent(p);
         if (p >= 100 && pre->currentFrame() == 4) pre->removeFromParent();
     });
     FrameLoop::instance().run(60);

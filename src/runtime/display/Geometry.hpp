@@ -91,5 +91,12 @@ inline Letterbox letterbox(double windowW, double windowH, double designW = 960,
     double s = std::min(windowW / designW, windowH / designH);
     return {s, (windowW - designW * s) / 2, (windowH - designH * s) / 2};
 }
+/// Cover placement of a design space on a window: uniform scale to cover it,
+/// centred, so that what overflows is cropped equally on both sides.
+inline Letterbox cover(double windowW, double windowH, double designW = 960, double designH = 540) {
+    if (!(windowW > 0) || !(windowH > 0) || !(designW > 0) || !(designH > 0)) return {};
+    double s = std::max(windowW / designW, windowH / designH);
+    return {s, (windowW - designW * s) / 2, (windowH - designH * s) / 2};
+}
 
 }  // namespace rt

@@ -32,6 +32,42 @@ std::string resolve(std::string_view path) {
     return (fs::path(root()) / p).string();
 }
 
+namespace {
+
+bool climbsOrIsAbsolute(std::string_view path) {
+    if (path.empty()) return true;
+    if (path.front() == '/' || path.front() == '\\') return true;
+    if (path.size() >= 2 && path[1] == ':') return true;  // a drive letter
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<fs::path> pathInside(const fs::path& folder, std::string_view relative, std::string* why) {
+    auto refuse = [&](const char* reason) -> std::optional<fs::path> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (climbsOrIsAbsolute(relative)) return refuse("is not a path inside the content folder");
+    fs::path path = (folder / fs::path(std::string(relative))).lexically_normal();
+    // A link inside the folder may still lead out of it.
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(folder, ec);
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (!ec) {
+        const auto rel = real.lexically_relative(root);
+        if (rel.empty() || *rel.begin() == "..") return refuse("leads outside the content folder");
+    }
+    return path;
+}
+
 std::optional<ByteArray> readBytes(std::string_view path, std::string* error) {
     std::string full = resolve(path);
     std::error_code ec;

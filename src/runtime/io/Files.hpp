@@ -3,6 +3,7 @@
 // root (absolute paths are taken as they are). Reads are synchronous; the
 // content is local.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ void setContentRoot(std::string root);
 /// The file system path of a content path: a leading "file://" is dropped,
 /// relative paths are joined to the content root.
 std::string resolve(std::string_view path);
+
+/// `relative` joined to `folder`, or none when it names no file inside that
+/// folder: an empty path, an absolute one (a leading slash or backslash, a
+/// drive letter), one with a ".." part, or one that a link inside the folder
+/// leads out of. `why` then says which, as "is not a path inside the content
+/// folder" or "leads outside the content folder".
+std::optional<std::filesystem::path> pathInside(const std::filesystem::path& folder, std::string_view relative,
+                                                std::string* why = nullptr);
 
 /// The whole file, or none when it cannot be read (`error` then says why).
 std::optional<ByteArray> readBytes(std::string_view path, std::string* error = nullptr);

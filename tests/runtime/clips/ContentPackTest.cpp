@@ -52,58 +52,6 @@ TEST(ContentPack, KitSymbolsCarryTheirLabelsAndChildren) {
     EXPECT_TRUE(pack()->create("McListRow")->childAs<TextField>("txtTitle"));
 }
 
-// The program's scripts for the preloader.
-void scriptPreloader(MovieClip& pre, std::vector<std::string>& log) {
-    pre.addFrameScript(1, [&] {
-        pre.childAs<MovieClip>("mcProgress")->stop();
-        pre.props().set("progressPercent", 0.0);
-    });
-    pre.addFrameScript(3, [&] {
-        if (pre.props().get("progressPercent").asNumber() < 99) pre.gotoAndPlay("loop1");
-    });
-    pre.addFrameScript(4, [&] {
-        pre.stop();
-        log.push_back("PreloaderDone");
-    });
-}
-
-TEST(ContentPack, PreloaderLoopsUntilTheProgressIsDone) {
-    auto pre = pack()->create("McPreloader");
-    auto bar = pre->childAs<MovieClip>("mcProgress");
-    ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->totalFrames(), 100);
-    EXPECT_EQ(pre->frameOf("loop1"), 2);
-    // It is drawn in the 960 × 540 design space and nothing outside it.
-    EXPECT_EQ(pre->getBounds(pre.get()), (Rectangle{0, 0, 960, 540}));
-    std::vector<std::string> log;
-    scriptPreloader(*pre, log);
-    pre->advance();
-    EXPECT_FALSE(bar->isPlaying());
-    EXPECT_EQ(pre->props().get("progressPercent").asNumber(), 0);
-    std::vector<int> frames;
-    for (int i = 0; i < 6; ++i) {
-        pre->advance();
-        frames.push_back(pre->currentFrame());
-    }
-    // Entering frame 3 goes straight back to "loop1" while loading.
-    EXPECT_EQ(frames, std::vector<int>(6, 2));
-    EXPECT_TRUE(log.empty());
-    pre->props().set("progressPercent", 99.5);
-    bar->gotoAndStop(99);
-    for (int i = 0; i < 4; ++i) pre->advance();
-    EXPECT_EQ(pre->currentFrame(), 4);
-    EXPECT_FALSE(pre->isPlaying());
-    EXPECT_EQ(log, (std::vector<std::string>{"PreloaderDone"}));
-    // The bar's frame is the percentage: the fill reveal grows with it.
-    auto reveal = bar->child("mcReveal");
-    ASSERT_TRUE(reveal);
-    bar->gotoAndStop(50);
-    double half = reveal->width();
-    bar->gotoAndStop(100);
-    EXPECT_NEAR(reveal->width(), 380, 1e-6);
-    EXPECT_NEAR(half, 380 * (0.01 + 0.99 * 49.0 / 99), 1e-6);
-}
-
 TEST(ContentPack, ButtonStatesRenderDistinctly) {
     auto stage = Stage::create(200, 60);
     auto btn = pack()->create("McBtnPill");

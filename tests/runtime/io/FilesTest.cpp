@@ -63,3 +63,40 @@ TEST(ContentRoot, ScopedRootRestoresThePreviousOne) {
     }
     EXPECT_EQ(contentRoot(), before);
 }
+
+// Paths named by content files stay inside the folder, however they are
+// spelled, and a link inside it cannot lead out.
+TEST_F(ContentFolder, PathsInsideTheFolderOnly) {
+    fs::create_directory_symlink(fs::temp_directory_path(), dir / "escape");
+    fs::create_directory_symlink(dir / "sub", dir / "alias");
+    struct Case {
+        const char* path;
+        const char* refusal;  // null: accepted
+    };
+    const Case cases[] = {
+        {"a.txt", nullptr},
+        {"sub/./b.bin", nullptr},
+        {"sub/b.bin", nullptr},
+        {"alias/b.bin", nullptr},
+        {"sub/new.xml", nullptr},  // need not exist yet
+        {"", "is not a path inside the content folder"},
+        {"/etc/passwd", "is not a path inside the content folder"},
+        {"..", "is not a path inside the content folder"},
+        {"sub/../../x", "is not a path inside the content folder"},
+        {"sub\\..\\..\\x", "is not a path inside the content folder"},
+        {"C:\\windows\\x.xml", "is not a path inside the content folder"},
+        {"\\\\server\\share.xml", "is not a path inside the content folder"},
+        {"escape/x.xml", "leads outside the content folder"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const auto path = pathInside(dir, c.path, &why);
+        if (!c.refusal) {
+            ASSERT_TRUE(path) << c.path << ": " << why;
+            EXPECT_EQ(*path, (dir / c.path).lexically_normal()) << c.path;
+        } else {
+            EXPECT_FALSE(path) << c.path;
+            EXPECT_EQ(why, c.refusal) << c.path;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "data/db/tables/Registration.hpp"
+#include "runtime/io/Files.hpp"
 
 namespace korvelo::db {
 
@@ -75,38 +76,15 @@ std::string describe(const pugi::xml_node& element) {
     return where;
 }
 
-bool climbsOrIsAbsolute(std::string_view url) {
-    if (url.empty()) return true;
-    if (url.front() == '/' || url.front() == '\\') return true;
-    if (url.size() >= 2 && url[1] == ':') return true;  // a drive letter
-    std::size_t start = 0;
-    while (start <= url.size()) {
-        std::size_t end = url.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = url.size();
-        if (url.substr(start, end - start) == "..") return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 }  // namespace
 
 fs::path resolveContentPath(const fs::path& contentDir, const QueueRow& row) {
-    auto refuse = [&](const std::string& why) {
-        return ContentError("que.xml", "row \"" + row.name + "\" of group \"" + row.group + "\" names \"" +
-                                           row.url + "\", " + why);
-    };
-    if (climbsOrIsAbsolute(row.url)) throw refuse("which is not a path inside the content folder");
-    const fs::path path = (contentDir / fs::path(row.url)).lexically_normal();
-    // A link inside the folder may still lead out of it.
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(contentDir, ec);
-    const fs::path real = fs::weakly_canonical(path, ec);
-    if (!ec) {
-        const auto rel = real.lexically_relative(root);
-        if (rel.empty() || *rel.begin() == "..") throw refuse("which leads outside the content folder");
-    }
-    return path;
+    std::string why;
+    std::optional<fs::path> path = rt::io::pathInside(contentDir, row.url, &why);
+    if (!path)
+        throw ContentError("que.xml", "row \"" + row.name + "\" of group \"" + row.group + "\" names \"" + row.url +
+                                          "\", which " + why);
+    return *path;
 }
 
 ContentQueue readQueue(const fs::path& contentDir) {
