@@ -69,6 +69,8 @@ class ToolCommandLines(unittest.TestCase):
             ("korvelo_atlas", ["--scene", os.path.join(missing, "level.xml"), "0", "out.png"], "no layout"),
             ("korvelo_bmfont", ["--ttf", os.path.join(missing, "a.ttf"), "--face", "F", "--out",
                                 os.path.join(self.dir.name, "f")], missing),
+            ("korvelo_smoke", ["--sheet", os.path.join(self.dir.name, "sheet.png"), "--pack",
+                               os.path.join(missing, "pack.xml")], missing),
         ]
         for tool, args, message in cases:
             with self.subTest(tool=tool, args=args):
