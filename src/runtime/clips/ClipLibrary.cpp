@@ -61,21 +61,48 @@ public:
         docs_.push_back(std::move(main));
     }
 
-    std::shared_ptr<ClipLibrary> run() {
-        installGlow();  // clips of a pack may glow
-        auto lib = std::shared_ptr<ClipLibrary>(new ClipLibrary());
-        lib->file_ = docs_.front()->file;
-        lib_ = lib.get();
-        open(*docs_.front(), true);
-        lib->fps_ = number(docs_.front()->doc.document_element(), "fps", 0, "");
-        readResources(*docs_.front());
-        // Symbols after every file's atlases and pictures, so any file may use them.
-        for (auto& d : docs_) {
-            cur_ = d.get();
-            for (auto el : d->doc.document_element().children("symbol")) readSymbol(el);
+    // One piece of the build (see ClipPackBuilder); the bytes it read, at
+    // least 1, or 0 when the build is done.
+    std::size_t step() {
+        switch (phase_) {
+            case Phase::Start: {
+                installGlow();  // clips of a pack may glow
+                library_ = std::shared_ptr<ClipLibrary>(new ClipLibrary());
+                lib_ = library_.get();
+                Doc& main = *docs_.front();
+                lib_->file_ = main.file;
+                open(main, true);
+                lib_->fps_ = number(main.doc.document_element(), "fps", 0, "");
+                pending_.push_back({&main, main.doc.document_element().first_child()});
+                phase_ = Phase::Resources;
+                return main.xml.size() + 1;
+            }
+            case Phase::Resources:
+                if (std::size_t read = readNextResource()) return read;
+                // Symbols after every file's atlases and pictures, so any file may use them.
+                phase_ = Phase::Symbols;
+                [[fallthrough]];
+            case Phase::Symbols: {
+                Doc& d = *docs_[symbolsRead_++];
+                cur_ = &d;
+                for (auto el : d.doc.document_element().children("symbol")) readSymbol(el);
+                if (symbolsRead_ == docs_.size()) phase_ = Phase::References;
+                return d.xml.size() + 1;
+            }
+            case Phase::References:
+                checkReferences();
+                phase_ = Phase::Done;
+                return 1;
+            case Phase::Done: break;
         }
-        checkReferences();
-        return lib;
+        return 0;
+    }
+    [[nodiscard]] bool done() const { return phase_ == Phase::Done; }
+    [[nodiscard]] const std::shared_ptr<ClipLibrary>& library() const { return library_; }
+
+    std::shared_ptr<ClipLibrary> run() {
+        while (step() != 0) {}
+        return library_;
     }
 
 private:
@@ -97,20 +124,36 @@ private:
         else allow(root, {"version"}, "");  // the rate is the main file's
     }
 
-    // Atlases, pictures and included files, in document order.
-    void readResources(Doc& d) {
-        for (auto el : d.doc.document_element().children()) {
+    // The next atlas, picture or included file, in document order (an
+    // included file's own before those after its <include>); the bytes it
+    // read, or 0 when there are no more.
+    std::size_t readNextResource() {
+        while (!pending_.empty()) {
+            Pending& top = pending_.back();
+            const pugi::xml_node el = top.next;
+            if (!el) {
+                pending_.pop_back();
+                continue;
+            }
+            top.next = el.next_sibling();
             if (el.type() != pugi::node_element) continue;
-            cur_ = &d;
+            cur_ = top.doc;
             std::string n = el.name();
-            if (n == "atlas") readAtlas(el);
-            else if (n == "bitmap") readBitmap(el);
-            else if (n == "include") readInclude(el);
-            else if (n != "symbol") fail(line(el), "", "unknown element <" + n + ">");
+            if (n == "atlas") return readAtlas(el);
+            if (n == "bitmap") return readBitmap(el);
+            if (n == "include") return readInclude(el);
+            if (n != "symbol") fail(line(el), "", "unknown element <" + n + ">");
         }
+        return 0;
     }
 
-    void readInclude(const pugi::xml_node& el) {
+    static std::size_t sizeOf(const std::filesystem::path& path) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        return ec ? 1 : static_cast<std::size_t>(size) + 1;
+    }
+
+    std::size_t readInclude(const pugi::xml_node& el) {
         allow(el, {"file"}, "");
         std::string rel = required(el, "file", "");
         auto target = inside(rel, el);
@@ -128,10 +171,9 @@ private:
         d->dir = target.parent_path();
         Doc& ref = *d;
         docs_.push_back(std::move(d));
-        const Doc* back = cur_;
         open(ref, false);
-        readResources(ref);
-        cur_ = back;
+        pending_.push_back({&ref, ref.doc.document_element().first_child()});
+        return ref.xml.size() + 1;
     }
 
     // A path named in the current file, resolved against its folder; it
@@ -215,7 +257,7 @@ private:
         return v;
     }
 
-    void readAtlas(const pugi::xml_node& el) {
+    std::size_t readAtlas(const pugi::xml_node& el) {
         allow(el, {"id", "file"}, "");
         std::string id = required(el, "id", ""), file = required(el, "file", "");
         auto where = inside(file, el);
@@ -231,13 +273,14 @@ private:
             auto src = TextureSource::fromFile(imagePath);
             if (!src) fail(line(el), "", "cannot load atlas picture " + image);
             lib_->atlases_[id] = std::make_shared<TextureAtlas>(Texture::fromSource(src), desc);
+            return desc.size() + sizeOf(imagePath);
         } catch (const ClipError&) {
             throw;
         } catch (const std::exception& e) {
             fail(line(el), "", "atlas " + file + ": " + e.what());
         }
     }
-    void readBitmap(const pugi::xml_node& el) {
+    std::size_t readBitmap(const pugi::xml_node& el) {
         allow(el, {"id", "file"}, "");
         std::string id = required(el, "id", ""), file = required(el, "file", "");
         auto where = inside(file, el);
@@ -245,6 +288,7 @@ private:
         auto src = TextureSource::fromFile(where.string());
         if (!src) fail(line(el), "", "cannot load picture " + file);
         lib_->bitmaps_[id] = Texture::fromSource(src);
+        return sizeOf(where);
     }
 
     // Ids of atlases and pictures are the library's: one file each.
@@ -534,10 +578,21 @@ private:
         int line;
         const Doc* doc;
     };
+    // A file whose resources are being read, and the next element of it.
+    struct Pending {
+        Doc* doc;
+        pugi::xml_node next;
+    };
+    enum class Phase : std::uint8_t { Start, Resources, Symbols, References, Done };
+
     std::filesystem::path root_;
     std::vector<std::unique_ptr<Doc>> docs_;
     const Doc* cur_ = nullptr;
+    std::shared_ptr<ClipLibrary> library_;
     ClipLibrary* lib_ = nullptr;
+    Phase phase_ = Phase::Start;
+    std::vector<Pending> pending_;
+    std::size_t symbolsRead_ = 0;
     std::vector<Ref> clipRefs_;
     std::map<std::string, std::string> atlasFiles_, bitmapFiles_;
 };
@@ -556,6 +611,27 @@ std::shared_ptr<ClipLibrary> ClipLibrary::load(const std::string& path) {
 
 std::shared_ptr<ClipLibrary> ClipLibrary::parse(const std::string& xml, const std::string& file, const std::string& baseDir) {
     return ClipPackParser(xml, file, baseDir).run();
+}
+
+ClipPackBuilder::ClipPackBuilder(const std::string& xml, const std::string& file, const std::string& baseDir)
+    : parser_(std::make_unique<ClipPackParser>(xml, file, baseDir)) {}
+
+ClipPackBuilder::~ClipPackBuilder() = default;
+
+std::size_t ClipPackBuilder::step() {
+    if (failed_) return 0;
+    try {
+        return parser_->step();
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+}
+
+bool ClipPackBuilder::done() const { return failed_ || parser_->done(); }
+
+std::shared_ptr<ClipLibrary> ClipPackBuilder::library() const {
+    return failed_ || !parser_->done() ? nullptr : parser_->library();
 }
 
 std::vector<std::string> ClipLibrary::symbolNames() const {

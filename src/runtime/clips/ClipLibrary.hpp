@@ -56,8 +56,10 @@
 //
 // The loader checks the whole pack and throws ClipError with the file (an
 // included one by its path from the main file's folder), the line, the
-// symbol and the problem.
+// symbol and the problem. ClipPackBuilder does the same a piece at a time.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +75,7 @@
 namespace rt {
 
 class MovieClip;
+class ClipPackParser;
 
 /// A problem in a pack, or a request for something a pack does not hold.
 class ClipError : public std::runtime_error {
@@ -207,6 +210,32 @@ private:
     std::map<std::string, std::shared_ptr<const ClipSymbol>> symbols_;
     std::map<std::string, std::shared_ptr<TextureAtlas>> atlases_;
     std::map<std::string, std::shared_ptr<Texture>> bitmaps_;
+};
+
+/// Builds a pack a piece at a time, so that a loader polled from the frame
+/// loop can spread the work over frames: the first step reads the main
+/// file, then each step reads one included file, one atlas or one picture,
+/// in the order load reads them, then the symbols of one file, and the last
+/// checks the references between symbols. A step that meets a problem
+/// throws the ClipError that load would, and the builder is done.
+class ClipPackBuilder {
+public:
+    /// The main file's text; `file` names it in errors, `baseDir` is its folder.
+    ClipPackBuilder(const std::string& xml, const std::string& file, const std::string& baseDir);
+    ~ClipPackBuilder();
+    ClipPackBuilder(const ClipPackBuilder&) = delete;
+    ClipPackBuilder& operator=(const ClipPackBuilder&) = delete;
+
+    /// One piece; the bytes it read (files and pictures), at least 1, or 0
+    /// once done.
+    std::size_t step();
+    [[nodiscard]] bool done() const;
+    /// The library once the last step has run; null before and after a failure.
+    [[nodiscard]] std::shared_ptr<ClipLibrary> library() const;
+
+private:
+    std::unique_ptr<ClipPackParser> parser_;
+    bool failed_ = false;
 };
 
 }  // namespace rt

@@ -22,6 +22,8 @@ struct FileQueue::Work {
     double counted = 0;
     bool opened = false;
     bool read = false;
+    /// A clip pack being built, a piece per step.
+    std::unique_ptr<ClipPackBuilder> pack;
 };
 
 namespace {
@@ -196,6 +198,7 @@ void FileQueue::step(Work& w, std::size_t& budget) {
         f.text.reserve(static_cast<std::size_t>(w.weight));
     }
     if (!w.read) return readSlice(w, budget);
+    if (f.kind == QueuedFile::Kind::ClipPack) return buildPack(w, budget);
     budget -= std::min(budget, static_cast<std::size_t>(w.weight));
     parse(w);
 }
@@ -222,19 +225,31 @@ void FileQueue::readSlice(Work& w, std::size_t& budget) {
 
 void FileQueue::parse(Work& w) {
     QueuedFile& f = *w.file;
-    if (f.kind == QueuedFile::Kind::ClipPack) {
-        try {
-            f.clips = ClipLibrary::parse(f.text, f.path.filename().string(), f.path.parent_path().string());
-        } catch (const std::exception& e) {
-            return fail(w, e.what());
+    std::string error;
+    f.document = parseXml(f.text, error);
+    if (!f.document) return fail(w, error);
+    f.loaded = true;
+    finish(w);
+}
+
+// One piece of a clip pack: its included files and pictures are read a
+// step at a time, each costing what it read.
+void FileQueue::buildPack(Work& w, std::size_t& budget) {
+    QueuedFile& f = *w.file;
+    try {
+        if (!w.pack) {
+            w.pack = std::make_unique<ClipPackBuilder>(f.text, f.path.filename().string(), f.path.parent_path().string());
+            f.text.clear();
+            f.text.shrink_to_fit();
         }
-        f.text.clear();
-        f.text.shrink_to_fit();
-    } else {
-        std::string error;
-        f.document = parseXml(f.text, error);
-        if (!f.document) return fail(w, error);
+        budget -= std::min(budget, w.pack->step());
+    } catch (const std::exception& e) {
+        w.pack.reset();
+        return fail(w, e.what());
     }
+    if (!w.pack->done()) return;
+    f.clips = w.pack->library();
+    w.pack.reset();
     f.loaded = true;
     finish(w);
 }

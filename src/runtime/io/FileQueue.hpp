@@ -7,8 +7,8 @@
 //   - an XML document, parsed with pugixml (the declaration's encoding is
 //     honoured);
 //   - a clip pack (the format at the top of runtime/clips/ClipLibrary.hpp),
-//     built into a ClipLibrary; its includes and pictures are read while
-//     it is built;
+//     built into a ClipLibrary a piece at a time (ClipPackBuilder): each
+//     included file, atlas and picture is a step of its own;
 //   - a queue file: an XML document whose root holds <group name="…"> elements,
 //     each holding one row element per file, <file name="label" url="path"/>;
 //     every row is an XML document that loads with it, right after it, group
@@ -16,7 +16,9 @@
 //
 // Work and progress. Each file costs its size twice: once to read it, once
 // to parse it. A poll does at most `sliceBytes` of that work (at least one
-// step, so a document bigger than a slice is parsed in a poll of its own).
+// step, so a document bigger than a slice is parsed in a poll of its own);
+// a step of a clip pack costs the bytes it read (a big picture takes a poll
+// of its own), and the pack's progress counts when it is built.
 // The raw progress is the work done over the work of all files, 0 to 1; so
 // that it only rises, the queue files are read when the queue starts (in its
 // first poll) and every row they list is counted from then on. A file that
@@ -166,6 +168,7 @@ private:
     void step(Work& w, std::size_t& budget);
     void readSlice(Work& w, std::size_t& budget);
     void parse(Work& w);
+    void buildPack(Work& w, std::size_t& budget);
     void fail(Work& w, std::string why);
     void finish(Work& w);
 

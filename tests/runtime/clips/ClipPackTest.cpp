@@ -561,6 +561,65 @@ TEST(ClipPack, IncludedFilesJoinOneLibrary) {
     EXPECT_EQ(pic->width(), 2);
 }
 
+// The builder spreads the same load over steps: the main file, each
+// included file and atlas in the order they are named, the symbols file by
+// file, then the references; a problem stops it at the step that meets it.
+TEST(ClipPack, BuilderReadsOneFileOrPicturePerStep) {
+    PackFolder f;
+    writeAtlas(f, "content/clips/icons.xml");
+    const std::string main = R"(<clips fps="24">
+      <include file="clips/hud.xml"/>
+      <symbol name="McMain"><layer><key><clip name="mcGauge" symbol="McGauge"/></key></layer></symbol>
+    </clips>)";
+    f.write("content/clips/hud.xml", R"(<clips>
+      <include file="garments.xml"/>
+      <atlas id="more" file="icons.xml"/>
+      <symbol name="McGauge"><layer><key><clip name="mcIcon" symbol="McIcon"/></key></layer></symbol>
+    </clips>)");
+    f.write("content/clips/garments.xml", R"(<clips>
+      <atlas id="icons" file="icons.xml"/>
+      <symbol name="McIcon"><layer><key><image name="pic" src="icons:right"/></key></layer></symbol>
+    </clips>)");
+    const auto picture = std::filesystem::file_size(f.path("content/clips/icons.png"));
+    ClipPackBuilder b(main, "library.xml", f.path("content"));
+    std::vector<std::size_t> steps;
+    while (!b.done()) {
+        EXPECT_FALSE(b.library());
+        steps.push_back(b.step());
+    }
+    // main, hud.xml, garments.xml, its atlas, hud.xml's atlas, three files' symbols, references.
+    ASSERT_EQ(steps.size(), 9u);
+    EXPECT_EQ(steps[0], main.size() + 1);
+    const auto size = [&](const char* rel) { return std::filesystem::file_size(f.path(rel)); };
+    EXPECT_EQ(steps[2], size("content/clips/garments.xml") + 1);
+    EXPECT_EQ(steps[3], size("content/clips/icons.xml") + picture + 1) << "an atlas step reads its picture";
+    EXPECT_EQ(steps[4], steps[3]);
+    EXPECT_EQ(b.step(), 0u);
+    auto l = b.library();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->symbolNames(), (std::vector<std::string>{"McGauge", "McIcon", "McMain"}));
+    EXPECT_EQ(l->fps(), 24);
+    EXPECT_TRUE(l->create("McMain")->child("mcGauge.mcIcon.pic"));
+
+    f.write("content/clips/garments.xml", "<clips>\n<atlas id=\"icons\" file=\"missing.xml\"/></clips>");
+    ClipPackBuilder broken(main, "library.xml", f.path("content"));
+    int before = 0;
+    try {
+        while (!broken.done()) {
+            broken.step();
+            ++before;
+        }
+        ADD_FAILURE() << "accepted a missing atlas";
+    } catch (const ClipError& e) {
+        EXPECT_EQ(e.file(), "clips/garments.xml");
+        EXPECT_EQ(e.line(), 2);
+    }
+    EXPECT_EQ(before, 3) << "the main file and both includes came first";
+    EXPECT_TRUE(broken.done());
+    EXPECT_EQ(broken.step(), 0u);
+    EXPECT_FALSE(broken.library());
+}
+
 TEST(ClipPack, BrokenIncludesNameTheFileAndBothPlaces) {
     struct Case {
         const char* hud;    // content/clips/hud.xml
