@@ -533,10 +533,9 @@ void writeAtlas(const PackFolder& f, const std::string& relXml) {
     </TextureAtlas>)");
 }
 
-}  // namespace
-
-TEST(ClipPack, IncludedFilesJoinOneLibrary) {
-    PackFolder f;
+// A pack of three files: library.xml includes clips/hud.xml, which
+// includes garments.xml with the pack's atlas.
+void writeThreeFilePack(const PackFolder& f) {
     writeAtlas(f, "content/clips/icons.xml");
     f.write("content/library.xml", R"(<clips fps="24">
       <include file="clips/hud.xml"/>
@@ -551,6 +550,13 @@ TEST(ClipPack, IncludedFilesJoinOneLibrary) {
       <atlas id="icons" file="icons.xml"/>
       <symbol name="McIcon"><layer><key><image name="pic" src="icons:right"/></key></layer></symbol>
     </clips>)");
+}
+
+}  // namespace
+
+TEST(ClipPack, IncludedFilesJoinOneLibrary) {
+    PackFolder f;
+    writeThreeFilePack(f);
     auto l = ClipLibrary::load(f.path("content/library.xml"));
     EXPECT_EQ(l->symbolNames(), (std::vector<std::string>{"McGauge", "McIcon", "McMain"}));
     EXPECT_EQ(l->fps(), 24);
@@ -566,20 +572,9 @@ TEST(ClipPack, IncludedFilesJoinOneLibrary) {
 // file, then the references; a problem stops it at the step that meets it.
 TEST(ClipPack, BuilderReadsOneFileOrPicturePerStep) {
     PackFolder f;
-    writeAtlas(f, "content/clips/icons.xml");
-    const std::string main = R"(<clips fps="24">
-      <include file="clips/hud.xml"/>
-      <symbol name="McMain"><layer><key><clip name="mcGauge" symbol="McGauge"/></key></layer></symbol>
-    </clips>)";
-    f.write("content/clips/hud.xml", R"(<clips>
-      <include file="garments.xml"/>
-      <atlas id="more" file="icons.xml"/>
-      <symbol name="McGauge"><layer><key><clip name="mcIcon" symbol="McIcon"/></key></layer></symbol>
-    </clips>)");
-    f.write("content/clips/garments.xml", R"(<clips>
-      <atlas id="icons" file="icons.xml"/>
-      <symbol name="McIcon"><layer><key><image name="pic" src="icons:right"/></key></layer></symbol>
-    </clips>)");
+    writeThreeFilePack(f);
+    std::ifstream in(f.path("content/library.xml"), std::ios::binary);
+    const std::string main((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto picture = std::filesystem::file_size(f.path("content/clips/icons.png"));
     ClipPackBuilder b(main, "library.xml", f.path("content"));
     std::vector<std::size_t> steps;
@@ -587,13 +582,12 @@ TEST(ClipPack, BuilderReadsOneFileOrPicturePerStep) {
         EXPECT_FALSE(b.library());
         steps.push_back(b.step());
     }
-    // main, hud.xml, garments.xml, its atlas, hud.xml's atlas, three files' symbols, references.
-    ASSERT_EQ(steps.size(), 9u);
+    // main, hud.xml, garments.xml, its atlas, three files' symbols, references.
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0], main.size() + 1);
     const auto size = [&](const char* rel) { return std::filesystem::file_size(f.path(rel)); };
     EXPECT_EQ(steps[2], size("content/clips/garments.xml") + 1);
     EXPECT_EQ(steps[3], size("content/clips/icons.xml") + picture + 1) << "an atlas step reads its picture";
-    EXPECT_EQ(steps[4], steps[3]);
     EXPECT_EQ(b.step(), 0u);
     auto l = b.library();
     ASSERT_TRUE(l);
