@@ -1,0 +1,116 @@
+#include "scene/models/layout/BaseColumn.hpp"
+
+#include <algorithm>
+
+#include "data/utils/ArrayUtils.hpp"
+#include "scene/models/layout/BaseCell.hpp"
+#include "scene/models/layout/BaseLayer.hpp"
+#include "scene/models/utils/PhiLayout.hpp"
+#include "scene/views/ColumnView.hpp"
+#include "scene/views/LayerView.hpp"
+
+namespace korvelo::scene {
+
+BaseColumn::BaseColumn(Key key, std::shared_ptr<db::ColumnData> data, ColumnViewClass viewClass)
+    : BaseModel(key), data_(data ? std::move(data) : std::make_shared<db::ColumnData>()), viewClass_(std::move(viewClass)) {}
+
+void BaseColumn::construct() {
+    const auto records = recordsOf<db::LayerData>(data_->layers);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->index = static_cast<std::int32_t>(i);
+        auto layer = create<BaseLayer>(records[i], ViewClasses::layer(records[i]->ui));
+        adopt(*layer);
+        layers_.push_back(std::move(layer));
+    }
+    auto placement = std::make_shared<PhiLayout>(phiMatrix(), data_->layoutData ? *data_->layoutData : db::LayoutData{});
+    placement->id = data_->columnName;
+    if (viewClass_) view_ = viewClass_(self<BaseColumn>(), placement);
+    if (!view_) view_ = BaseView::create<ColumnView>(self<BaseColumn>(), placement);
+    view_->name = data_->columnName;
+}
+
+void BaseColumn::setData(std::shared_ptr<db::ColumnData> data) {
+    if (data == data_) return;
+    data_ = std::move(data);
+    dataChanged();
+}
+
+void BaseColumn::buildView() { reOrder(); }
+
+void BaseColumn::reOrder() {
+    static const utils::Comparator byZIndex = utils::ArrayUtils::sortBy(rt::Value::object({{"zIndex", true}}));
+    std::stable_sort(layers_.begin(), layers_.end(), [](const auto& a, const auto& b) {
+        return byZIndex(rt::Value(a->data()), rt::Value(b->data())) < 0;
+    });
+    auto v = view();
+    if (!v) return;
+    v->removeComponents();
+    v->removeChildren();
+    v->addChild(v->components());
+    v->addChild(v->contents());
+    for (const auto& layer : layers_) {
+        auto layerView = layer->view();
+        if (!layerView) continue;
+        if (layer->type() == "component") v->addComponentAt(layerView, 0);
+        else if (layer->type() == "content") v->addContentAt(layerView, 0);
+        else v->addChildAt(layerView, 0);
+    }
+}
+
+std::shared_ptr<BaseLayer> BaseColumn::addLayer(const std::shared_ptr<BaseLayer>& layer, bool animate) {
+    if (!layer) return nullptr;
+    if (auto former = layer->parent()) former->removeLayer(layer);
+    adopt(*layer);
+    layers_.push_back(layer);
+    auto v = view();
+    if (v && v->parent()) {
+        reOrder();
+        if (auto layerView = layer->view()) layerView->invalidate();
+        // Following the column's transition state (showing the layer and
+        // playing or ending its transition, as `animate` says) comes with
+        // the transition animators.
+    }
+    (void)animate;
+    return layer;
+}
+
+std::shared_ptr<BaseLayer> BaseColumn::removeLayer(const std::shared_ptr<BaseLayer>& layer) {
+    auto it = std::find(layers_.begin(), layers_.end(), layer);
+    if (!layer || it == layers_.end()) return nullptr;
+    return removeLayerAt(static_cast<std::size_t>(it - layers_.begin()));
+}
+
+std::shared_ptr<BaseLayer> BaseColumn::removeLayerAt(std::size_t position) {
+    if (position >= layers_.size()) return nullptr;
+    auto layer = layers_[position];
+    layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(position));
+    release(*layer);
+    auto v = view();
+    if (auto layerView = layer->view(); layerView && v) {
+        auto holder = layerView->parent();
+        if (holder == v || holder == v->components() || holder == v->contents()) layerView->removeFromParent();
+    }
+    if (v && v->stage()) {
+        reOrder();
+        v->invalidate();
+    }
+    return layer;
+}
+
+std::shared_ptr<BaseCell> BaseColumn::parent() const { return parentAs<BaseCell>(); }
+std::shared_ptr<ColumnView> BaseColumn::view() const { return std::static_pointer_cast<ColumnView>(view_); }
+
+void BaseColumn::forgetChild(const BaseModel& child) {
+    std::erase_if(layers_, [&](const auto& l) { return l.get() == &child; });
+}
+
+void BaseColumn::dispose() {
+    if (disposed()) return;
+    leaveParent();
+    for (const auto& layer : std::vector(layers_)) layer->dispose();
+    BaseModel::dispose();
+    layers_.clear();
+    data_.reset();
+}
+
+}  // namespace korvelo::scene

@@ -1,0 +1,185 @@
+#include "scene/models/utils/PhiLayout.hpp"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "data/db/engine/Values.hpp"
+#include "runtime/Trace.hpp"
+#include "scene/views/BaseView.hpp"
+
+namespace korvelo::scene {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Expression {
+    rt::Value anchor;
+    /// None for a number: its offset is left as it was.
+    std::optional<double> offset;
+};
+
+Expression read(const rt::Value& v) {
+    if (v.isNumber()) return {v, std::nullopt};
+    const std::string text = v.isText() ? v.asText() : v.isNullish() ? std::string() : db::textOf(v);
+    if (double n = db::readNumber(text); !std::isnan(n)) return {n, std::nullopt};
+    if (auto eq = text.find('=', 1); eq != std::string::npos) {
+        double offset = db::readNumber(std::string_view(text).substr(eq + 1));
+        if (std::isnan(offset)) offset = 0;
+        if (text[eq - 1] == '-') offset = -offset;
+        return {text.substr(0, eq - 1), offset};
+    }
+    return {text, 0.0};
+}
+
+bool is(const rt::Value& anchor, const char* word) { return anchor.isText() && anchor.asText() == word; }
+
+/// 0, 0.5, 1 for the three pivot words of an axis; a number as it is; else 0.
+double pivotFraction(const rt::Value& anchor, const char* low, const char* high) {
+    if (anchor.isNumber()) return anchor.asNumber();
+    if (is(anchor, low)) return 0;
+    if (is(anchor, "center")) return 0.5;
+    if (is(anchor, high)) return 1;
+    return 0;
+}
+
+std::string anchorText(const rt::Value& anchor) { return anchor.isText() ? anchor.asText() : anchor.debugString(); }
+
+}  // namespace
+
+PhiLayout::PhiLayout(std::shared_ptr<const PhiMatrix> grid, const db::LayoutData& data) : grid_(std::move(grid)) {
+    if (!grid_) grid_ = PhiMatrix::getInstance();
+    setX(data.x);
+    setY(data.y);
+    setPX(data.pivotX);
+    setPY(data.pivotY);
+    layout = data.layout;
+    gapX = data.gapX;
+    gapY = data.gapY;
+    orgin = data.orgin;
+    phiIndex = orgin;
+}
+
+void PhiLayout::setX(const rt::Value& expression) {
+    Expression e = read(expression);
+    const bool moved = !e.anchor.same(x_);
+    if (e.offset) relX_ = *e.offset;
+    if (!moved) return;
+    x_ = std::move(e.anchor);
+    invalidate();
+}
+
+void PhiLayout::setY(const rt::Value& expression) {
+    Expression e = read(expression);
+    const bool moved = !e.anchor.same(y_);
+    if (e.offset) relY_ = *e.offset;
+    if (!moved) return;
+    y_ = std::move(e.anchor);
+    invalidate();
+}
+
+void PhiLayout::setPX(const rt::Value& expression) {
+    Expression e = read(expression);
+    pX_ = std::move(e.anchor);
+    if (e.offset) relPivotX_ = *e.offset;
+}
+
+void PhiLayout::setPY(const rt::Value& expression) {
+    Expression e = read(expression);
+    pY_ = std::move(e.anchor);
+    if (e.offset) relPivotY_ = *e.offset;
+}
+
+double PhiLayout::widthRatio() const { return grid_->getScaleX(phiIndex, orgin, false); }
+double PhiLayout::heightRatio() const { return grid_->getScaleY(phiIndex, orgin, false); }
+
+double PhiLayout::absoluteX() const {
+    if (x_.isNumber()) return x_.asNumber();
+    const PhiMatrix& g = *grid_;
+    if (is(x_, "stageLeft")) return relX_;
+    if (is(x_, "stageRight")) return g.width + relX_;
+    if (is(x_, "stageCenter")) return g.width / 2 + relX_;
+    if (is(x_, "left")) return g.getLeft(phiIndex) + relX_ * widthRatio();
+    if (is(x_, "right")) return g.getRight(phiIndex) + relX_ * widthRatio();
+    if (is(x_, "center")) return g.width / 2 + relX_ * widthRatio();
+    return kNaN;
+}
+
+double PhiLayout::absoluteY() const {
+    if (y_.isNumber()) return y_.asNumber();
+    const PhiMatrix& g = *grid_;
+    if (is(y_, "stageTop")) return relY_;
+    if (is(y_, "stageBottom")) return g.height + relY_;
+    if (is(y_, "stageCenter")) return g.height / 2 + relY_;
+    if (is(y_, "top")) return g.getTop(phiIndex) + relY_ * heightRatio();
+    if (is(y_, "bottom")) return g.getBottom(phiIndex) + relY_ * heightRatio();
+    if (is(y_, "center")) return g.height / 2 + relY_ * heightRatio();
+    return kNaN;
+}
+
+void PhiLayout::setAbsoluteX(double value) {
+    relX_ = 0;
+    x_ = value;
+    if (auto t = target()) t->setX(value);
+}
+
+void PhiLayout::setAbsoluteY(double value) {
+    relY_ = 0;
+    y_ = value;
+    if (auto t = target()) t->setY(value);
+}
+
+double PhiLayout::pX() const { return pivotFraction(pX_, "left", "right"); }
+double PhiLayout::pY() const { return pivotFraction(pY_, "top", "bottom"); }
+
+void PhiLayout::flow(rt::DisplayObjectContainer& target, bool horizontal) const {
+    const double gap = (horizontal ? gapX : gapY) * grid_->getScaleX(phiIndex, orgin, true);
+    double offset = 0;
+    // From the topmost child down: a layer holds its containers' views in
+    // reverse record order, so the flow follows the record.
+    const auto children = target.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        rt::DisplayObject& child = **it;
+        if (!dynamic_cast<BaseView*>(&child)) continue;
+        const rt::Rectangle b = child.getBounds(&target);
+        // The child's left (top) edge goes to the running offset.
+        if (horizontal) {
+            child.setX(offset - (b.x - child.x()));
+            offset += b.width + gap;
+        } else {
+            child.setY(offset - (b.y - child.y()));
+            offset += b.height + gap;
+        }
+    }
+}
+
+void PhiLayout::invalidate() {
+    auto t = target();
+    if (!t) return;
+    // Filters are drawn directly by the renderer, so there is no cached
+    // filter output to drop before measuring or to rebuild afterwards.
+    if (layout == "horizontal" || layout == "vertical")
+        if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(t.get())) flow(*c, layout == "horizontal");
+
+    // Measured unrotated.
+    const double rotation = t->rotation();
+    if (rotation != 0) t->setRotation(0);
+    const double pivotX = std::floor(pX() * t->width() + relPivotX_ * widthRatio());
+    const double pivotY = std::floor(pY() * t->height() + relPivotY_ * heightRatio());
+    if (std::isfinite(pivotX)) t->setPivotX(pivotX);
+    if (std::isfinite(pivotY)) t->setPivotY(pivotY);
+
+    const double ax = absoluteX(), ay = absoluteY();
+    if (std::isnan(ax))
+        rt::trace("PhiLayout", id + ":", "the horizontal anchor", "'" + anchorText(x_) + "'", "is no position");
+    else
+        t->setX(std::floor(ax));
+    if (std::isnan(ay))
+        rt::trace("PhiLayout", id + ":", "the vertical anchor", "'" + anchorText(y_) + "'", "is no position");
+    else
+        t->setY(std::floor(ay));
+    if (rotation != 0) t->setRotation(rotation);
+}
+
+}  // namespace korvelo::scene

@@ -1,0 +1,156 @@
+// The node views of the layout tree and the parallax wrapper.
+
+#include <cmath>
+#include <mutex>
+
+#include "runtime/tween/Tween.hpp"
+#include "scene/models/layout/BaseCell.hpp"
+#include "scene/models/layout/BaseColumn.hpp"
+#include "scene/models/layout/BaseContainer.hpp"
+#include "scene/models/layout/BaseLayer.hpp"
+#include "scene/models/layout/BaseScene.hpp"
+#include "scene/models/utils/PhiLayout.hpp"
+#include "scene/views/CellView.hpp"
+#include "scene/views/ColumnView.hpp"
+#include "scene/views/ContainerView.hpp"
+#include "scene/views/LayerView.hpp"
+#include "scene/views/ParallaxSprite.hpp"
+#include "scene/views/SceneView.hpp"
+
+namespace korvelo::scene {
+
+namespace {
+
+// The numbers the camera tweens on cells and their wrappers.
+void defineTweenProperties() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rt::TweenProperties::define<CellView>("show", &CellView::show, &CellView::setShow);
+        rt::TweenProperties::define<ParallaxSprite>("show", &ParallaxSprite::show, &ParallaxSprite::setShow);
+        rt::TweenProperties::define<ParallaxSprite>("x", &ParallaxSprite::x, &ParallaxSprite::setX);
+        rt::TweenProperties::define<ParallaxSprite>("y", &ParallaxSprite::y, &ParallaxSprite::setY);
+    });
+}
+
+/// The depth index of the cell that holds a layer, if it stands in one.
+std::optional<int> cellDepth(const BaseLayer* layer) {
+    auto column = layer ? layer->parent() : nullptr;
+    auto cell = column ? column->parent() : nullptr;
+    if (!cell || !cell->data()) return std::nullopt;
+    return cell->data()->phiIndex;
+}
+
+}  // namespace
+
+// --- ContainerView -------------------------------------------------------------
+
+ContainerView::ContainerView(Key key, const std::shared_ptr<BaseContainer>& model,
+                             std::shared_ptr<PhiLayout> coordinate)
+    : BaseView(key, model, std::move(coordinate)) {}
+
+std::shared_ptr<BaseContainer> ContainerView::model() const {
+    return std::static_pointer_cast<BaseContainer>(baseModel());
+}
+
+void ContainerView::invalidate() {
+    auto container = model();
+    const auto& placement = coordinate();
+    if (container && placement) {
+        auto layer = container->parent();
+        if (auto depth = cellDepth(layer.get())) placement->phiIndex = *depth;
+        const PhiMatrix& grid = placement->phiMatrix();
+        for (const auto& [key, object] : container->getSpriteObjects()) {
+            if (!object.image) continue;
+            const int drawnFor = object.data ? object.data->export_ : 0;
+            object.image->setScaleX(grid.getScaleX(placement->phiIndex, drawnFor) * placement->scaleFactor);
+            object.image->setScaleY(grid.getScaleY(placement->phiIndex, drawnFor) * placement->scaleFactor);
+            object.image->setPosition(object.data ? object.data->x : 0, object.data ? object.data->y : 0);
+        }
+    }
+    BaseView::invalidate();
+}
+
+// --- LayerView -----------------------------------------------------------------
+
+LayerView::LayerView(Key key, const std::shared_ptr<BaseLayer>& model, std::shared_ptr<PhiLayout> coordinate)
+    : BaseView(key, model, std::move(coordinate)) {}
+
+std::shared_ptr<BaseLayer> LayerView::model() const { return std::static_pointer_cast<BaseLayer>(baseModel()); }
+
+void LayerView::invalidate() {
+    auto layer = model();
+    if (auto depth = cellDepth(layer.get()); depth && coordinate()) coordinate()->phiIndex = *depth;
+    BaseView::invalidate();
+}
+
+void LayerView::dispose() {
+    if (disposed()) return;
+    setFilter(std::nullopt);
+    rt::Tween::killTweensOf(rt::TweenTarget(self()));
+    BaseView::dispose();
+}
+
+// --- ColumnView ----------------------------------------------------------------
+
+ColumnView::ColumnView(Key key, const std::shared_ptr<BaseColumn>& model, std::shared_ptr<PhiLayout> coordinate)
+    : BaseView(key, model, coordinate), width_(coordinate ? coordinate->phiMatrix().maxWidth : PhiMatrix::getInstance()->maxWidth) {}
+
+std::shared_ptr<BaseColumn> ColumnView::model() const { return std::static_pointer_cast<BaseColumn>(baseModel()); }
+
+// --- CellView ------------------------------------------------------------------
+
+CellView::CellView(Key key, const std::shared_ptr<BaseCell>& model, std::shared_ptr<PhiLayout> coordinate)
+    : BaseView(key, model, std::move(coordinate)) {
+    defineTweenProperties();
+}
+
+std::shared_ptr<BaseCell> CellView::model() const { return std::static_pointer_cast<BaseCell>(baseModel()); }
+
+void CellView::setShow(double value) {
+    show_ = value;
+    setVisible(value > 0);
+}
+
+// --- SceneView -----------------------------------------------------------------
+
+SceneView::SceneView(Key key, const std::shared_ptr<BaseScene>& model, std::shared_ptr<PhiLayout> coordinate)
+    : BaseView(key, model, std::move(coordinate)) {}
+
+std::shared_ptr<BaseScene> SceneView::model() const { return std::static_pointer_cast<BaseScene>(baseModel()); }
+
+// --- ParallaxSprite ------------------------------------------------------------
+
+ParallaxSprite::ParallaxSprite(std::shared_ptr<BaseView> view) : view_(std::move(view)) { defineTweenProperties(); }
+
+std::shared_ptr<ParallaxSprite> ParallaxSprite::create(std::shared_ptr<BaseView> view) {
+    std::shared_ptr<ParallaxSprite> wrapper(new ParallaxSprite(view));
+    if (view) wrapper->addChild(view);
+    return wrapper;
+}
+
+void ParallaxSprite::setX(double value) {
+    if (value == x_) return;
+    x_ = std::floor(value + 0.5);
+    rt::Sprite::setX(x_);
+}
+
+void ParallaxSprite::setY(double value) {
+    if (value == y_) return;
+    y_ = std::floor(value + 0.5);
+    rt::Sprite::setY(y_);
+}
+
+void ParallaxSprite::setShow(double value) {
+    show_ = value;
+    rt::Sprite::setVisible(value > 0);
+}
+
+void ParallaxSprite::dispose() {
+    if (disposed()) return;
+    removeFromParent();
+    view_.reset();
+    removeChildren();
+    rt::Sprite::dispose();
+}
+
+}  // namespace korvelo::scene
