@@ -266,7 +266,7 @@ def store_scene(n):
     if n <= 5:
         scanner = plain("tagscanners", "tagscanner-off,tagscanner-on", at(0.12, 0), "bottom-=6", 0,
                         kind="movieClip", ctype="storeEntry", asset_name="tagscanner",
-                        clip=[("fps", "2"), ("currentFrame", "0"), ("loop", "true"), ("isPlaying", "false")])
+                        clip=[("fps", "2"), ("currentFrame", "1"), ("loop", "true"), ("isPlaying", "false")])
         put(0, 0, layer("TagScanner", 1, SLIDE_L, 1, [scanner], 0, isEntrance=True))
     else:
         gate = plain("mainEntrance", "entranceGate", at(0.12, 0), "bottom-=6", 0, ctype="storeEntry")
@@ -384,7 +384,7 @@ def cabin_scene(n):
         doors.append(El("DoorContainerData", [("containerName", door), ("containerType", ""),
                                               ("ui", UI + "DoorContainerUI")],
                         [assets(asset("cabinDoor-open,cabinDoor-closed", "movieClip", "btnCabinDoor",
-                                      clip=[("fps", "1"), ("currentFrame", "0"), ("loop", "false"),
+                                      clip=[("fps", "1"), ("currentFrame", "1"), ("loop", "false"),
                                             ("isPlaying", "false")])),
                          layout("0", "bottom-=4", "left", "bottom", 1)]))
     cells.append(cell("%sCabins" % sid, 1, [column("%sColumn1" % sid, [

@@ -33,12 +33,12 @@
 #include <utility>
 
 #include "runtime/display/Shapes.hpp"
+#include "scene/models/utils/PhiLayout.hpp"
 #include "scene/views/AbstractSprite.hpp"
 
 namespace korvelo::scene {
 
 class BaseModel;
-class PhiLayout;
 
 class BaseView : public AbstractSprite {
 public:

@@ -1,0 +1,128 @@
+// Every layout of the content folder built into a scene on the stage, with
+// the boot atlases: every picture found, every view placed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "data/db/emulator/ContentLoader.hpp"
+#include "media/AssetManager.hpp"
+#include "runtime/Time.hpp"
+#include "runtime/Trace.hpp"
+#include "runtime/display/FrameClip.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/io/Files.hpp"
+#include "scene/models/layout/BaseCell.hpp"
+#include "scene/models/layout/BaseColumn.hpp"
+#include "scene/models/layout/BaseContainer.hpp"
+#include "scene/models/layout/BaseLayer.hpp"
+#include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/CellView.hpp"
+#include "scene/views/ContainerView.hpp"
+#include "scene/views/LayerView.hpp"
+#include "scene/views/SceneView.hpp"
+
+using namespace korvelo;
+using namespace korvelo::scene;
+
+namespace {
+
+/// The atlases in load order, as the texture list names them.
+std::vector<std::string> atlasNames() {
+    std::vector<std::string> names;
+    std::ifstream in(std::string(KORVELO_CONTENT_DIR) + "/textures.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("# atlas ", 0) == 0) names.push_back(line.substr(8, line.find(':') - 8));
+    return names;
+}
+
+struct ContentScenes : ::testing::Test {
+    rt::io::ScopedContentRoot root{KORVELO_CONTENT_DIR};
+    rt::ManualTime time;
+    std::shared_ptr<AssetManager> store = AssetManager::getInstance();
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 540);
+    db::LoadedContent content;
+
+    void SetUp() override {
+        content = db::loadContent(KORVELO_CONTENT_DIR);
+        const auto atlases = atlasNames();
+        ASSERT_EQ(atlases.size(), 11u);
+        for (const auto& n : atlases) {
+            store->enqueueWithName("assets/" + n + ".xml", n);
+            store->enqueueWithName("assets/" + n + ".png", n);
+        }
+        store->loadQueue([](double) {});
+        for (int t = 0; store->isLoading() && t < 5000; ++t) time.advance(1);
+        ASSERT_FALSE(store->isLoading());
+    }
+    void TearDown() override {
+        stage->dispose();
+        AssetManager::disposeAllTextures();
+        AssetManager::resetInstance();
+    }
+};
+
+struct Counts {
+    std::size_t cells = 0, columns = 0, layers = 0, pictures = 0;
+};
+
+}  // namespace
+
+TEST_F(ContentScenes, EveryLayoutBuildsWithEveryPictureFoundAndEveryViewPlaced) {
+    ASSERT_EQ(content.scenes.size(), 16u);
+    const PhiMatrix& grid = *PhiMatrix::getInstance();
+    for (const auto& record : content.scenes) {
+        SCOPED_TRACE(record->sceneId);
+        rt::TraceCapture trace;
+        auto s = BaseModel::create<BaseScene>(record);
+        stage->scene()->addChild(s->view());
+        EXPECT_TRUE(trace.lines().empty()) << trace.lines().front();
+
+        Counts n;
+        for (const auto& cell : s->cells()) {
+            ++n.cells;
+            const int p = cell->data()->phiIndex;
+            EXPECT_EQ(p, cell->data()->index) << "cells are listed front to back";
+            for (const auto& column : cell->columns()) {
+                ++n.columns;
+                for (const auto& layer : column->layers()) {
+                    ++n.layers;
+                    EXPECT_TRUE(layer->view()->stage()) << layer->data()->layerName;
+                    for (const auto& container : layer->containers()) {
+                        const auto& name = container->data()->containerName;
+                        auto v = container->view();
+                        ASSERT_TRUE(v->initialised()) << name;
+                        EXPECT_EQ(v->coordinate()->phiIndex, p) << name;
+                        EXPECT_TRUE(std::isfinite(v->x()) && std::isfinite(v->y())) << name;
+                        for (const auto& [key, object] : container->getSpriteObjects()) {
+                            ++n.pictures;
+                            if (auto clip = std::dynamic_pointer_cast<rt::FrameClip>(object.image)) {
+                                for (const auto& frame : clip->frames()) EXPECT_TRUE(frame) << object.src;
+                                EXPECT_EQ(clip->currentFrame(), object.data->currentFrame) << object.src;
+                            } else {
+                                auto image = std::dynamic_pointer_cast<rt::Image>(object.image);
+                                ASSERT_TRUE(image) << object.src;
+                                EXPECT_TRUE(image->texture()) << object.src;
+                            }
+                        }
+                        // Floors stand at the foot of their plane.
+                        if (layer->data()->isFloor) {
+                            const auto b = v->getBounds(cell->view().get());
+                            EXPECT_NEAR(b.bottom(), grid.getBottom(p), 1) << name;
+                            EXPECT_NEAR(b.x + b.width / 2, 1110 * column->data()->index + 480, 1) << name;
+                        }
+                    }
+                }
+            }
+        }
+        if (record->sceneId == "level7") {
+            EXPECT_EQ(n.cells, 6u);
+            EXPECT_EQ(n.columns, 18u);
+            EXPECT_EQ(n.layers, 41u);
+            EXPECT_EQ(n.pictures, 53u);
+        }
+        s->dispose();
+        EXPECT_EQ(stage->scene()->numChildren(), 0);
+    }
+}
