@@ -200,7 +200,8 @@ def menu_scene():
     ], 1110)]))
     front = plain("menuStoreFront", "storeFront", "center", "bottom", 1, kind="image")
     logo = plain("menuLogo", "korveloLogo", "center", "top+=24", 1, pivotY="top", kind="image")
-    banner = plain("menuBanner", "menuBanner", at(0.82, 1), "top+=140", 1, pivotY="top", kind="image")
+    # The sale banner hangs between the lamp in front and the right-hand widgets.
+    banner = plain("menuBanner", "menuBanner", at(0.72, 1), "top+=140", 1, pivotY="top", kind="image")
     cells.append(cell("menuStore", 1, [column("menuColumn1", [
         floor(1, 0, "floorMenu", "menu"),
         layer("StoreFront", 10, FLIP, 1, [front], 1),
@@ -221,9 +222,13 @@ def night_scene():
         floor(0, 0, "floorNight", "night"),
         layer("StreetLamps", 10, POP, 1, lamps, 0),
     ], 1110)]))
-    # The closed store front stands without a placement of its own.
+    # The closed store front stands without a placement of its own: its
+    # picture (900 x 420, drawn for plane 1) is placed inside the container
+    # so that it stands centred on the pavement, as the open one does.
+    front_x = round((960 - 900) / 2)
+    front_y = round(540 - (96 - 96 * 0.618) - 420)
     front = El("ContainerData", [("containerName", "nightStoreFront"), ("containerType", "")],
-               [assets(asset("storeFrontNight", "image"))])
+               [assets(asset("storeFrontNight", "image", x=front_x, y=front_y))])
     TEX.use("storeFrontNight")
     cells.append(cell("nightStore", 1, [column("nightColumn1", [
         floor(1, 0, "floorNight", "night"),

@@ -1,0 +1,204 @@
+// The scene viewer: builds the layouts' scenes the way the game does (the
+// content records, BaseScene, the container model classes, the view
+// registry, the boot atlases through the asset store) and draws them at
+// the camera's resting state for every zoom and every column.
+//
+//   korvelo_sceneview OUT_DIR [--scale S] [SCENE_ID...]
+//       one sheet per scene, OUT_DIR/<sceneId>.png: a row per zoom from
+//       minZoom to maxZoom, a frame per column, each 960 × 540 drawn at
+//       S of its size (0.5 unless given)
+//   korvelo_sceneview --window [SCENE_ID]
+//       shows one scene (level1 by default) in a window; the arrow keys
+//       change the column and the zoom, N and P the scene
+//
+// Resting state of the camera at zoom z and column c: each cell of depth p
+// is scaled by width(p − z) / width(p) about the column's centre
+// (1110 c + 480, 270), cells with p < z are hidden, the scene view stands at
+// x = −1110 c and only column c of each cell shows. The scene's backdrop is
+// drawn behind at 1110 × 650 from y = −100.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "review/Review.hpp"
+#include "runtime/FrameLoop.hpp"
+#include "runtime/display/Shapes.hpp"
+#include "scene/models/layout/BaseCell.hpp"
+#include "scene/models/layout/BaseColumn.hpp"
+#include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/CellView.hpp"
+#include "scene/views/ColumnView.hpp"
+#include "scene/views/SceneView.hpp"
+
+using namespace korvelo;
+
+namespace {
+
+/// One scene on the stage in front of its backdrop.
+class Shown {
+public:
+    Shown(review::Session& session, const std::shared_ptr<db::SceneData>& record, const std::shared_ptr<rt::Sprite>& root)
+        : root_(root) {
+        const auto& grid = *scene::PhiMatrix::getInstance();
+        if (auto texture = session.assets().getTexture(record->background)) {
+            backdrop_ = rt::make<rt::Image>(texture);
+            backdrop_->setScaleX(grid.maxWidth / texture->width());
+            backdrop_->setScaleY(grid.maxHeight / texture->height());
+            backdrop_->setY(-100);
+            root_->addChild(backdrop_);
+        }
+        scene_ = scene::BaseModel::create<scene::BaseScene>(record);
+        root_->addChild(scene_->view());
+    }
+    ~Shown() {
+        scene_->dispose();
+        if (backdrop_) backdrop_->removeFromParent(true);
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+    [[nodiscard]] const scene::BaseScene& scene() const { return *scene_; }
+    [[nodiscard]] int columns() const {
+        return scene_->cells().empty() ? 1 : static_cast<int>(scene_->cells().front()->columns().size());
+    }
+
+    /// Puts the scene where the camera rests at zoom z on column c.
+    void rest(int z, int c) {
+        const auto& grid = *scene::PhiMatrix::getInstance();
+        const double cx = grid.maxWidth * c + (grid.width - grid.maxWidth) / 2 + grid.maxWidth / 2, cy = grid.height / 2;
+        for (const auto& cell : scene_->cells()) {
+            const int p = cell->data()->phiIndex;
+            const double s = grid.getRectangle(p - z).width / grid.getRectangle(p).width;
+            auto v = cell->view();
+            v->setScale(s);
+            v->setPosition(cx * (1 - s), cy * (1 - s));
+            v->setShow(p < z ? 0 : 1);
+            for (const auto& column : cell->columns()) column->view()->setVisible(column->data()->index == c);
+        }
+        scene_->view()->setX(-std::floor(grid.maxWidth * c));
+    }
+
+private:
+    std::shared_ptr<rt::Sprite> root_;
+    std::shared_ptr<rt::Image> backdrop_;
+    std::shared_ptr<scene::BaseScene> scene_;
+};
+
+int sheets(const std::filesystem::path& out, const std::vector<std::string>& ids, double scale) {
+    review::Session session({});
+    std::filesystem::create_directories(out);
+    auto root = rt::make<rt::Sprite>();
+    session.stage()->scene()->addChild(root);
+    int written = 0;
+    for (const auto& record : session.content().scenes) {
+        if (!ids.empty() && std::find(ids.begin(), ids.end(), record->sceneId) == ids.end()) continue;
+        Shown shown(session, record, root);
+        review::Sheet sheet(shown.columns(), scale);
+        for (int z = record->minZoom; z <= record->maxZoom; ++z) {
+            for (int c = 0; c < shown.columns(); ++c) {
+                shown.rest(z, c);
+                session.advance(1);
+                sheet.add(session.frame(), "zoom " + std::to_string(z) + ", column " + std::to_string(c));
+            }
+            sheet.newRow();
+        }
+        const auto file = (out / (record->sceneId + ".png")).string();
+        if (!sheet.save(file, record->sceneId + " (zoom " + std::to_string(record->minZoom) + " to " +
+                                  std::to_string(record->maxZoom) + ")")) {
+            std::fprintf(stderr, "could not write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("saved %s\n", file.c_str());
+        ++written;
+    }
+    if (written == 0) {
+        std::fprintf(stderr, "no scene of that id\n");
+        return 1;
+    }
+    return 0;
+}
+
+constexpr int kNext = 'N', kPrevious = 'P';
+
+int window(const std::string& first) {
+    review::Session session({.window = "Korvelo", .clearColor = 0xFF2B2D42});
+    const auto& scenes = session.content().scenes;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i]->sceneId == first) index = i;
+    auto root = rt::make<rt::Sprite>();
+    root->setClipRect(rt::Rectangle{0, 0, 960, 540});
+    session.stage()->scene()->addChild(root);
+    auto fit = [&] {
+        auto lb = rt::letterbox(session.stage()->stageWidth(), session.stage()->stageHeight());
+        root->setScale(lb.scale);
+        root->setPosition(lb.offsetX, lb.offsetY);
+    };
+    fit();
+    session.stage()->addEventListener("resize", [&](rt::Event&) { fit(); });
+
+    std::unique_ptr<Shown> shown;
+    int zoom = 0, col = 0;
+    auto open = [&](std::size_t i) {
+        shown.reset();
+        index = i;
+        shown = std::make_unique<Shown>(session, scenes[index], root);
+        zoom = std::max(0, scenes[index]->minZoom);
+        col = 0;
+        shown->rest(zoom, col);
+        std::printf("%s: zoom %d, column %d\n", scenes[index]->sceneId.c_str(), zoom, col);
+    };
+    open(index);
+    session.stage()->addEventListener(rt::KeyboardEvent::KEY_DOWN, [&](rt::Event& e) {
+        const int key = static_cast<rt::KeyboardEvent&>(e).keyCode;
+        const auto& r = *scenes[index];
+        if (key == rt::Keys::LEFT) col = std::max(0, col - 1);
+        else if (key == rt::Keys::RIGHT) col = std::min(shown->columns() - 1, col + 1);
+        else if (key == rt::Keys::UP) zoom = std::min(r.maxZoom, zoom + 1);
+        else if (key == rt::Keys::DOWN) zoom = std::max(r.minZoom, zoom - 1);
+        else if (key == kNext || key == kPrevious) {
+            open((index + (key == kNext ? 1 : scenes.size() - 1)) % scenes.size());
+            return;
+        } else return;
+        shown->rest(zoom, col);
+        std::printf("%s: zoom %d, column %d\n", r.sceneId.c_str(), zoom, col);
+    });
+    rt::FrameLoop::instance().run(60);
+    shown.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc >= 2 && !std::strcmp(argv[1], "--window")) return window(argc >= 3 ? argv[2] : "level1");
+        if (argc < 2 || argv[1][0] == '-') {
+            std::fprintf(stderr, "usage: %s OUT_DIR [--scale S] [SCENE_ID...]\n       %s --window [SCENE_ID]\n", argv[0], argv[0]);
+            return 2;
+        }
+        double scale = 0.5;
+        std::vector<std::string> ids;
+        for (int i = 2; i < argc; ++i) {
+            if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
+            else if (argv[i][0] == '-') {
+                std::fprintf(stderr, "korvelo_sceneview: unknown option %s\n", argv[i]);
+                return 2;
+            } else ids.emplace_back(argv[i]);
+        }
+        if (!(scale > 0)) {
+            std::fprintf(stderr, "korvelo_sceneview: the scale must be above 0\n");
+            return 2;
+        }
+        return sheets(argv[1], ids, scale);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvelo_sceneview: %s\n", e.what());
+        return 1;
+    }
+}
