@@ -4,10 +4,7 @@
 
 namespace korvelo {
 
-AlphaImage::AlphaImage(const std::string& textureName, AssetManager& assets)
-    : rt::Image(assets.getTexture(textureName)) {
-    setTexture(textureName, assets);
-}
+AlphaImage::AlphaImage(const std::string& textureName, AssetManager& assets) { setTexture(textureName, assets); }
 
 void AlphaImage::setTexture(const std::string& textureName, AssetManager& assets) {
     auto texture = assets.getTexture(textureName);
@@ -17,8 +14,16 @@ void AlphaImage::setTexture(const std::string& textureName, AssetManager& assets
     m_TextureAtlas = m_atlasName ? assets.getTextureAtlas(*m_atlasName) : nullptr;
     auto pixels = m_atlasName ? assets.getBitmapData(*m_atlasName) : nullptr;
     m_BitmapData.reset();
-    if (texture && texture->isSubTexture() && m_TextureAtlas && pixels && !pixels->empty())
-        m_BitmapData = buildAlphaMap(*texture, *pixels);
+    m_atlasPixels.reset();
+    if (texture && texture->isSubTexture() && m_TextureAtlas && pixels && !pixels->empty()) m_atlasPixels = pixels;
+}
+
+const rt::PixelMap* AlphaImage::alphaMap() const {
+    if (!m_BitmapData && m_atlasPixels && texture()) {
+        m_BitmapData = buildAlphaMap(*texture(), *m_atlasPixels);
+        m_atlasPixels.reset();
+    }
+    return m_BitmapData ? &*m_BitmapData : nullptr;
 }
 
 rt::PixelMap AlphaImage::buildAlphaMap(const rt::Texture& texture, const rt::PixelMap& atlasPixels) {
@@ -48,9 +53,11 @@ rt::PixelMap AlphaImage::buildAlphaMap(const rt::Texture& texture, const rt::Pix
 
 std::shared_ptr<rt::DisplayObject> AlphaImage::hitTest(rt::Point local, bool forTouch) {
     bool inside = localBounds().contains(local.x, local.y);
-    if (forTouch && visible() && touchable() && inside && m_TextureAtlas && m_BitmapData) {
-        int px = static_cast<int>(std::trunc(local.x)), py = static_cast<int>(std::trunc(local.y));
-        if ((m_BitmapData->getPixel32(px, py) >> 24) == 0) return nullptr;
+    if (forTouch && visible() && touchable() && inside && m_TextureAtlas) {
+        if (const rt::PixelMap* map = alphaMap()) {
+            int px = static_cast<int>(std::trunc(local.x)), py = static_cast<int>(std::trunc(local.y));
+            if ((map->getPixel32(px, py) >> 24) == 0) return nullptr;
+        }
     }
     if (!forTouch) return inside ? self() : nullptr;
     return rt::Image::hitTest(local);
@@ -58,6 +65,7 @@ std::shared_ptr<rt::DisplayObject> AlphaImage::hitTest(rt::Point local, bool for
 
 void AlphaImage::dispose() {
     m_BitmapData.reset();
+    m_atlasPixels.reset();
     m_TextureAtlas.reset();
     rt::Image::dispose();
 }

@@ -4,8 +4,9 @@
 //
 // When its texture is a sub-texture of an atlas that the asset store built
 // with cached pixels (cache="true"), the image cuts its own region out of
-// those pixels once, at point size and in the picture's orientation (rotated
-// regions turned back), and reads one pixel of that alpha map per touch.
+// those pixels once, the first time a touch (or alphaMap) needs it, at point
+// size and in the picture's orientation (rotated regions turned back), and
+// reads one pixel of that alpha map per touch.
 // Without cached pixels, or for a whole texture, the ordinary rectangle test
 // applies.
 
@@ -36,8 +37,8 @@ public:
 
     [[nodiscard]] const std::string& textureName() const { return m_name; }
     [[nodiscard]] const std::optional<std::string>& atlasName() const { return m_atlasName; }
-    /// The alpha map, or null.
-    [[nodiscard]] const rt::PixelMap* alphaMap() const { return m_BitmapData ? &*m_BitmapData : nullptr; }
+    /// The alpha map (cut on first use), or null.
+    [[nodiscard]] const rt::PixelMap* alphaMap() const;
 
     /// The alpha map of a sub-texture cut from its atlas's pixels.
     static rt::PixelMap buildAlphaMap(const rt::Texture& texture, const rt::PixelMap& atlasPixels);
@@ -46,7 +47,9 @@ private:
     std::string m_name;
     std::optional<std::string> m_atlasName;
     std::shared_ptr<rt::TextureAtlas> m_TextureAtlas;
-    std::optional<rt::PixelMap> m_BitmapData;
+    /// The atlas pixels the map is still to be cut from.
+    mutable std::shared_ptr<rt::PixelMap> m_atlasPixels;
+    mutable std::optional<rt::PixelMap> m_BitmapData;
 };
 
 }  // namespace korvelo

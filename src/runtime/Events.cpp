@@ -124,6 +124,14 @@ void EventDispatcher::runListeners(Event& event, bool capturePhase) {
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
+    event.target_ = this;
+    event.stopped_ = event.stoppedImmediate_ = false;
+    // Most events of a display tree reach nobody: then there is no path to keep.
+    if (!willTrigger(event.type())) {
+        event.phase_ = EventPhase::None;
+        event.currentTarget_ = nullptr;
+        return !event.isDefaultPrevented();
+    }
     // Keep the whole path alive for the dispatch.
     std::vector<std::shared_ptr<EventDispatcher>> keep;
     std::vector<EventDispatcher*> path;  // parents, nearest first
@@ -132,9 +140,6 @@ bool EventDispatcher::dispatchEvent(Event& event) {
         if (auto sp = p->weak_from_this().lock()) keep.push_back(std::move(sp));
         path.push_back(p);
     }
-
-    event.target_ = this;
-    event.stopped_ = event.stoppedImmediate_ = false;
 
     for (auto it = path.rbegin(); it != path.rend() && !event.stopped_; ++it) {
         event.phase_ = EventPhase::Capturing;

@@ -203,12 +203,12 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
 
 Stage* DisplayObject::stage() const {
     const DisplayObject* r = root();
-    return const_cast<Stage*>(dynamic_cast<const Stage*>(r));
+    return r->isStage() ? const_cast<Stage*>(static_cast<const Stage*>(r)) : nullptr;
 }
 
 const DisplayObject* DisplayObject::root() const {
     const DisplayObject* o = this;
-    for (auto p = o->parent(); p; p = p->parent()) o = p.get();
+    while (o->parentRaw_) o = o->parentRaw_;
     return o;
 }
 
@@ -217,7 +217,7 @@ void DisplayObject::removeFromParent(bool dispose_) {
     else if (dispose_) dispose();
 }
 
-EventDispatcher* DisplayObject::eventParent() const { return parent_.lock().get(); }
+EventDispatcher* DisplayObject::eventParent() const { return parentRaw_; }
 
 bool DisplayObject::passesClip(Point local) const {
     if (clip_ && !clip_->contains(local.x, local.y)) return false;
@@ -359,6 +359,10 @@ void DisplayObject::dispose() {
 
 // --- DisplayObjectContainer ---------------------------------------------------------
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& c : children_) c->parentRaw_ = nullptr;
+}
+
 std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
     return addChildAt(std::move(child), numChildren());
 }
@@ -370,12 +374,13 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
         return child;
     }
     // A container cannot become its own descendant.
-    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()); asContainer && asContainer->contains(this))
-        return child;
+    for (const DisplayObject* o = this; o; o = o->parentRaw_)
+        if (o == child.get()) return child;
     child->removeFromParent();
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = std::static_pointer_cast<DisplayObjectContainer>(self());
+    child->parentRaw_ = this;
     Event added("added", true);
     child->dispatchEvent(added);
     if (stage() && child->parent().get() == this) broadcastEvent(*child, "addedToStage");
@@ -400,6 +405,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     if (now >= 0) {
         children_.erase(children_.begin() + now);
         child->parent_.reset();
+        child->parentRaw_ = nullptr;
     }
     if (dispose_) child->dispose();
     return child;
@@ -443,7 +449,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(std::strin
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* obj) const {
-    for (const DisplayObject* o = obj; o; o = o->parent().get())
+    for (const DisplayObject* o = obj; o; o = o->parentRaw_)
         if (o == this) return true;
     return false;
 }
@@ -512,14 +518,13 @@ void broadcastEvent(DisplayObject& root, const std::string& type) {
     while (!stack.empty()) {
         DisplayObject* o = stack.back();
         stack.pop_back();
-        if (auto sp = std::dynamic_pointer_cast<DisplayObject>(o->weak_from_this().lock())) all.push_back(sp);
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
+        if (auto owner = o->weak_from_this().lock()) all.emplace_back(std::move(owner), o);
+        if (auto* c = o->asContainer())
             for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) stack.push_back(it->get());
     }
-    for (auto& o : all) {
-        Event e(type, false);
-        o->dispatchEvent(e);
-    }
+    // One event object serves every object: each dispatch resets its state.
+    Event e(type, false);
+    for (auto& o : all) o->dispatchEvent(e);
 }
 
 }  // namespace rt

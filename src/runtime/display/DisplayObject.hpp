@@ -159,6 +159,9 @@ public:
     [[nodiscard]] const DisplayObject* root() const;
     /// Removes from the parent; with `dispose` disposes afterwards.
     void removeFromParent(bool dispose = false);
+    /// This object as a container, or null (cheaper than a dynamic cast).
+    [[nodiscard]] virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
     [[nodiscard]] std::shared_ptr<DisplayObject> self() {
         return std::static_pointer_cast<DisplayObject>(shared_from_this());
     }
@@ -225,6 +228,10 @@ protected:
     [[nodiscard]] bool passesClip(Point local) const;
     void setInteractive(bool v) { interactive_ = v; }
 
+protected:
+    /// True for the stage only.
+    [[nodiscard]] virtual bool isStage() const { return false; }
+
 private:
     friend class DisplayObjectContainer;
     friend class Stage;
@@ -247,11 +254,17 @@ private:
     std::shared_ptr<DisplayObject> mask_;
     std::function<bool(Point)> hitOverride_;
     std::weak_ptr<DisplayObjectContainer> parent_;
+    /// The same parent for the event path, cleared together with parent_
+    /// and by the parent's destructor.
+    DisplayObjectContainer* parentRaw_ = nullptr;
     Object props_;
 };
 
 class DisplayObjectContainer : public DisplayObject {
 public:
+    ~DisplayObjectContainer() override;
+    [[nodiscard]] DisplayObjectContainer* asContainer() override { return this; }
+    [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
     /// Adds on top; a child of this container already moves to the top.
     std::shared_ptr<DisplayObject> addChild(std::shared_ptr<DisplayObject> child);
     /// Adds at an index (0 = bottom), clamped to the list. A child of this

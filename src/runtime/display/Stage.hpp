@@ -156,6 +156,9 @@ public:
     void dispose() override;
     std::shared_ptr<DisplayObject> hitTest(Point local) override;
 
+protected:
+    [[nodiscard]] bool isStage() const override { return true; }
+
 private:
     Stage() = default;
     struct Press {

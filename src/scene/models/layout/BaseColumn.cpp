@@ -44,17 +44,31 @@ void BaseColumn::reOrder() {
     });
     auto v = view();
     if (!v) return;
-    v->removeComponents();
-    v->removeChildren();
-    v->addChild(v->components());
-    v->addChild(v->contents());
-    for (const auto& layer : layers_) {
-        auto layerView = layer->view();
+    // Each kind bottom to top: the sorted layers in reverse, so the lowest
+    // zIndex is drawn in front.
+    std::vector<std::shared_ptr<rt::DisplayObject>> components, contents, others;
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+        auto layerView = (*it)->view();
         if (!layerView) continue;
-        if (layer->type() == "component") v->addComponentAt(layerView, 0);
-        else if (layer->type() == "content") v->addContentAt(layerView, 0);
-        else v->addChildAt(layerView, 0);
+        const std::string& type = (*it)->type();
+        (type == "component" ? components : type == "content" ? contents : others).push_back(layerView);
     }
+    others.push_back(v->components());
+    others.push_back(v->contents());
+    // Only what leaves or joins a sprite hears of it: views that keep their
+    // place are re-ordered where they stand.
+    auto keepOnly = [](rt::DisplayObjectContainer& holder, const std::vector<std::shared_ptr<rt::DisplayObject>>& kept) {
+        for (const auto& child : std::vector(holder.children()))
+            if (std::find(kept.begin(), kept.end(), child) == kept.end()) holder.removeChild(child);
+    };
+    keepOnly(*v->components(), components);
+    keepOnly(*v, others);
+    auto place = [](rt::DisplayObjectContainer& holder, const std::vector<std::shared_ptr<rt::DisplayObject>>& order) {
+        for (std::size_t i = 0; i < order.size(); ++i) holder.addChildAt(order[i], static_cast<int>(i));
+    };
+    place(*v->components(), components);
+    place(*v->contents(), contents);
+    place(*v, others);
 }
 
 std::shared_ptr<BaseLayer> BaseColumn::addLayer(const std::shared_ptr<BaseLayer>& layer, bool animate) {

@@ -6,7 +6,9 @@
 // the column view's components ("component" layers), of its contents
 // ("content") or of the column view itself (any other type, below both).
 // So within each group the lowest zIndex is drawn in front, and every
-// "content" layer above every "component" one.
+// "content" layer above every "component" one. A view that stays in its
+// sprite is only moved to its place there; only views that leave or join a
+// sprite hear of it (the stage notices), so re-ordering rebuilds nothing.
 
 #include <memory>
 #include <vector>

@@ -104,10 +104,14 @@ void BaseContainer::setData(std::shared_ptr<db::ContainerData> data) {
 
 std::shared_ptr<rt::Texture> BaseContainer::texture(const std::string& name) {
     auto t = assetManager_ ? assetManager_->getTexture(name) : nullptr;
-    if (!t && !name.empty())
-        rt::trace("BaseContainer", (data_ ? data_->containerName : std::string()) + ":", "the store has no texture",
-                  "'" + name + "'");
+    if (!t) missing(name);
     return t;
+}
+
+void BaseContainer::missing(const std::string& name) const {
+    if (name.empty()) return;
+    rt::trace("BaseContainer", (data_ ? data_->containerName : std::string()) + ":", "the store has no texture",
+              "'" + name + "'");
 }
 
 std::shared_ptr<rt::DisplayObject> BaseContainer::buildPicture(BaseAsset& asset) {
@@ -124,10 +128,15 @@ std::shared_ptr<rt::DisplayObject> BaseContainer::buildPicture(BaseAsset& asset)
         else clip->stop();
         return clip;
     }
-    auto t = texture(d->src);
-    asset.setTexture(t);
-    if (d->type == ASSET_TYPES::ALPHA_IMAGE && assetManager_) return rt::make<AlphaImage>(d->src, *assetManager_);
-    return rt::make<rt::Image>(t);
+    if (d->type == ASSET_TYPES::ALPHA_IMAGE && assetManager_) {
+        auto image = rt::make<AlphaImage>(d->src, *assetManager_);
+        if (!image->texture()) missing(d->src);
+        asset.setTexture(image->texture());
+        return image;
+    }
+    auto image = rt::make<rt::Image>(texture(d->src));
+    asset.setTexture(image->texture());
+    return image;
 }
 
 void BaseContainer::buildView() {

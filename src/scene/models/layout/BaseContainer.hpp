@@ -106,7 +106,9 @@ protected:
     SpriteObjects spriteObjects_;
 
 private:
+    /// The store's texture of that name; a missing one is traced.
     std::shared_ptr<rt::Texture> texture(const std::string& name);
+    void missing(const std::string& name) const;
 
     std::shared_ptr<db::ContainerData> data_;
     ContainerViewClass viewClass_;

@@ -46,6 +46,48 @@ double pivotFraction(const rt::Value& anchor, const char* low, const char* high)
 
 std::string anchorText(const rt::Value& anchor) { return anchor.isText() ? anchor.asText() : anchor.debugString(); }
 
+/// The anchor words of one axis: the stage's near edge, far edge and centre,
+/// then the depth rectangle's.
+struct AxisWords {
+    const char* stage;
+    const char* stageFar;
+    const char* stageCenter;
+    const char* near;
+    const char* far;
+};
+constexpr AxisWords kHorizontal{"stageLeft", "stageRight", "stageCenter", "left", "right"};
+constexpr AxisWords kVertical{"stageTop", "stageBottom", "stageCenter", "top", "bottom"};
+
+PhiLayout::Anchor kindOf(const rt::Value& anchor, const AxisWords& w) {
+    using A = PhiLayout::Anchor;
+    if (anchor.isNumber()) return A::Number;
+    if (is(anchor, w.stage)) return A::Stage;
+    if (is(anchor, w.stageFar)) return A::StageFar;
+    if (is(anchor, w.stageCenter)) return A::StageCenter;
+    if (is(anchor, w.near)) return A::Near;
+    if (is(anchor, w.far)) return A::Far;
+    if (is(anchor, "center")) return A::Center;
+    return A::Unknown;
+}
+
+/// A position from an anchor of one axis; `size` is the design space's
+/// extent on that axis, `near` and `far` the depth rectangle's edges.
+double position(PhiLayout::Anchor kind, const rt::Value& anchor, double offset, double ratio, double size,
+                double near, double far) {
+    using A = PhiLayout::Anchor;
+    switch (kind) {
+        case A::Number: return anchor.asNumber();
+        case A::Stage: return offset;
+        case A::StageFar: return size + offset;
+        case A::StageCenter: return size / 2 + offset;
+        case A::Near: return near + offset * ratio;
+        case A::Far: return far + offset * ratio;
+        case A::Center: return size / 2 + offset * ratio;
+        case A::Unknown: break;
+    }
+    return kNaN;
+}
+
 }  // namespace
 
 PhiLayout::PhiLayout(std::shared_ptr<const PhiMatrix> grid, const db::LayoutData& data) : grid_(std::move(grid)) {
@@ -67,6 +109,7 @@ void PhiLayout::setX(const rt::Value& expression) {
     if (e.offset) relX_ = *e.offset;
     if (!moved) return;
     x_ = std::move(e.anchor);
+    xKind_ = kindOf(x_, kHorizontal);
     invalidate();
 }
 
@@ -76,6 +119,7 @@ void PhiLayout::setY(const rt::Value& expression) {
     if (e.offset) relY_ = *e.offset;
     if (!moved) return;
     y_ = std::move(e.anchor);
+    yKind_ = kindOf(y_, kVertical);
     invalidate();
 }
 
@@ -95,38 +139,32 @@ double PhiLayout::widthRatio() const { return grid_->getScaleX(phiIndex, orgin, 
 double PhiLayout::heightRatio() const { return grid_->getScaleY(phiIndex, orgin, false); }
 
 double PhiLayout::absoluteX() const {
-    if (x_.isNumber()) return x_.asNumber();
+    if (xKind_ == Anchor::Number) return x_.asNumber();
     const PhiMatrix& g = *grid_;
-    if (is(x_, "stageLeft")) return relX_;
-    if (is(x_, "stageRight")) return g.width + relX_;
-    if (is(x_, "stageCenter")) return g.width / 2 + relX_;
-    if (is(x_, "left")) return g.getLeft(phiIndex) + relX_ * widthRatio();
-    if (is(x_, "right")) return g.getRight(phiIndex) + relX_ * widthRatio();
-    if (is(x_, "center")) return g.width / 2 + relX_ * widthRatio();
-    return kNaN;
+    const bool depth = xKind_ == Anchor::Near || xKind_ == Anchor::Far || xKind_ == Anchor::Center;
+    return position(xKind_, x_, relX_, depth ? widthRatio() : 1, g.width, depth ? g.getLeft(phiIndex) : 0,
+                    depth ? g.getRight(phiIndex) : 0);
 }
 
 double PhiLayout::absoluteY() const {
-    if (y_.isNumber()) return y_.asNumber();
+    if (yKind_ == Anchor::Number) return y_.asNumber();
     const PhiMatrix& g = *grid_;
-    if (is(y_, "stageTop")) return relY_;
-    if (is(y_, "stageBottom")) return g.height + relY_;
-    if (is(y_, "stageCenter")) return g.height / 2 + relY_;
-    if (is(y_, "top")) return g.getTop(phiIndex) + relY_ * heightRatio();
-    if (is(y_, "bottom")) return g.getBottom(phiIndex) + relY_ * heightRatio();
-    if (is(y_, "center")) return g.height / 2 + relY_ * heightRatio();
-    return kNaN;
+    const bool depth = yKind_ == Anchor::Near || yKind_ == Anchor::Far || yKind_ == Anchor::Center;
+    return position(yKind_, y_, relY_, depth ? heightRatio() : 1, g.height, depth ? g.getTop(phiIndex) : 0,
+                    depth ? g.getBottom(phiIndex) : 0);
 }
 
 void PhiLayout::setAbsoluteX(double value) {
     relX_ = 0;
     x_ = value;
+    xKind_ = Anchor::Number;
     if (auto t = target()) t->setX(value);
 }
 
 void PhiLayout::setAbsoluteY(double value) {
     relY_ = 0;
     y_ = value;
+    yKind_ = Anchor::Number;
     if (auto t = target()) t->setY(value);
 }
 
@@ -165,8 +203,10 @@ void PhiLayout::invalidate() {
     // Measured unrotated.
     const double rotation = t->rotation();
     if (rotation != 0) t->setRotation(0);
-    const double pivotX = std::floor(pX() * t->width() + relPivotX_ * widthRatio());
-    const double pivotY = std::floor(pY() * t->height() + relPivotY_ * heightRatio());
+    // A pivot at the near edge needs no measure of the view.
+    const double fx = pX(), fy = pY();
+    const double pivotX = std::floor((fx == 0 ? 0 : fx * t->width()) + relPivotX_ * widthRatio());
+    const double pivotY = std::floor((fy == 0 ? 0 : fy * t->height()) + relPivotY_ * heightRatio());
     if (std::isfinite(pivotX)) t->setPivotX(pivotX);
     if (std::isfinite(pivotY)) t->setPivotY(pivotY);
 

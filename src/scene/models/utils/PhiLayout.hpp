@@ -33,6 +33,7 @@
 // stores the number as the anchor and moves the target there at once,
 // unfloored. Everything else takes effect at the next invalidate.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,9 @@ public:
     /// is no number leaves the target where it stands (one trace line).
     void invalidate();
 
+    /// What an anchor of one axis stands for, decided when it is written.
+    enum class Anchor : std::uint8_t { Number, Stage, StageFar, StageCenter, Near, Far, Center, Unknown };
+
 private:
     void flow(rt::DisplayObjectContainer& target, bool horizontal) const;
     [[nodiscard]] double widthRatio() const;
@@ -102,6 +106,7 @@ private:
     std::shared_ptr<const PhiMatrix> grid_;
     std::weak_ptr<rt::DisplayObject> target_;
     rt::Value x_ = 0.0, y_ = 0.0, pX_ = 0.0, pY_ = 0.0;
+    Anchor xKind_ = Anchor::Number, yKind_ = Anchor::Number;
     double relX_ = 0, relY_ = 0, relPivotX_ = 0, relPivotY_ = 0;
 };
 

@@ -10,8 +10,17 @@ const std::shared_ptr<PhiMatrix>& PhiMatrix::getInstance() {
     return grid;
 }
 
-double PhiMatrix::insetX(int index) const { return refWidth - refWidth * std::pow(ratio, index); }
-double PhiMatrix::insetY(int index) const { return refHeight - refHeight * std::pow(ratio, index); }
+double PhiMatrix::power(int index) const {
+    if (index < kLowest || index > kHighest) return std::pow(ratio, index);
+    if (powersOf_ != ratio) {
+        for (int i = kLowest; i <= kHighest; ++i) powers_[i - kLowest] = std::pow(ratio, i);
+        powersOf_ = ratio;
+    }
+    return powers_[index - kLowest];
+}
+
+double PhiMatrix::insetX(int index) const { return refWidth - refWidth * power(index); }
+double PhiMatrix::insetY(int index) const { return refHeight - refHeight * power(index); }
 
 double PhiMatrix::getLeft(int index) const { return insetX(index); }
 double PhiMatrix::getTop(int index) const { return insetY(index); }

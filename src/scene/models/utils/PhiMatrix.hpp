@@ -68,8 +68,14 @@ public:
     [[nodiscard]] Line getRightLine(int index) const;
 
 private:
+    /// ratio^index, remembered for the indices the scenes use.
+    [[nodiscard]] double power(int index) const;
     [[nodiscard]] double insetX(int index) const;
     [[nodiscard]] double insetY(int index) const;
+
+    static constexpr int kLowest = -8, kHighest = 24;
+    mutable double powers_[kHighest - kLowest + 1] = {};
+    mutable double powersOf_ = 0;
 };
 
 }  // namespace korvelo::scene
