@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target korvelo_smoke
+cmake --build --preset release -j "$(nproc)" --target korvelo_sceneview
 # The local back end for playing on one machine; it stops with the game.
 source scripts/local-gateway.sh
-exec ./build/release/tools/smoke/korvelo_smoke "$@"
+# Until the game shell exists: a store floor built from the content, in a window.
+exec ./build/release/tools/sceneview/korvelo_sceneview --window "$@"

@@ -56,6 +56,11 @@ class ToolCommandLines(unittest.TestCase):
             ("korvelo_smoke", ["--sheet"], "--sheet needs a value"),
             ("korvelo_smoke", ["McPreloader"], "symbols are drawn with --sheet"),
             ("korvelo_smoke", ["--sheet", "out.png", "--scale", "0"], "--scale takes a factor above 0"),
+            ("korvelo_sceneview", [], "missing OUT_DIR"),
+            ("korvelo_sceneview", ["out", "--scale", "0"], "--scale takes a factor above 0"),
+            ("korvelo_sceneview", ["out", "--size", "800x600"], "--size is for the window"),
+            ("korvelo_sceneview", ["--window", "--size", "big"], "--size takes WIDTHxHEIGHT"),
+            ("korvelo_sceneview", ["--window", "menu", "night"], "the window shows one scene"),
         ]
         for tool, args, message in cases:
             with self.subTest(tool=tool, args=args):
@@ -91,6 +96,19 @@ class ToolCommandLines(unittest.TestCase):
                 with open(out, "rb") as f:
                     self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
                 os.remove(out)
+
+    def test_the_scene_viewer_writes_a_sheet_per_scene(self):
+        # The night street: five zooms of one column, each 960 x 540 at half
+        # size under a title, with a caption line and a margin.
+        result = run("korvelo_sceneview", self.dir.name, "night", cwd=self.dir.name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(os.listdir(self.dir.name), ["night.png"])
+        with open(os.path.join(self.dir.name, "night.png"), "rb") as f:
+            header = f.read(24)
+        self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+        width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+        self.assertEqual((width, height), (16 + 480 + 16, 16 + 34 + 5 * (270 + 22 + 16)))
+        self.assertStops(run("korvelo_sceneview", self.dir.name, "nowhere", cwd=self.dir.name), "no scene")
 
     def test_the_content_scripts_refuse_what_they_do_not_know(self):
         cases = [

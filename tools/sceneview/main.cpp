@@ -7,9 +7,10 @@
 //       one sheet per scene, OUT_DIR/<sceneId>.png: a row per zoom from
 //       minZoom to maxZoom, a frame per column, each 960 × 540 drawn at
 //       S of its size (0.5 unless given)
-//   korvelo_sceneview --window [SCENE_ID]
-//       shows one scene (level1 by default) in a window; the arrow keys
-//       change the column and the zoom, N and P the scene
+//   korvelo_sceneview --window [--size WxH] [SCENE_ID]
+//       shows one scene (level1 by default) in a window, after saying what
+//       runs; the arrow keys change the column and the zoom, N and P the
+//       scene
 //
 // Resting state of the camera at zoom z and column c: each cell of depth p
 // is scaled by width(p − z) / width(p) about the column's centre
@@ -20,12 +21,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Args.hpp"
+#include "online/RunSummary.hpp"
 #include "review/Review.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/display/Shapes.hpp"
@@ -92,10 +93,14 @@ private:
 
 int sheets(const std::filesystem::path& out, const std::vector<std::string>& ids, double scale) {
     review::Session session({});
-    std::filesystem::create_directories(out);
     auto root = rt::make<rt::Sprite>();
     session.stage()->scene()->addChild(root);
-    int written = 0;
+    for (const auto& id : ids)
+        if (!session.sceneRecord(id)) {
+            std::fprintf(stderr, "korvelo_sceneview: no scene '%s'\n", id.c_str());
+            return 1;
+        }
+    std::filesystem::create_directories(out);
     for (const auto& record : session.content().scenes) {
         if (!ids.empty() && std::find(ids.begin(), ids.end(), record->sceneId) == ids.end()) continue;
         Shown shown(session, record, root);
@@ -115,23 +120,24 @@ int sheets(const std::filesystem::path& out, const std::vector<std::string>& ids
             return 1;
         }
         std::printf("saved %s\n", file.c_str());
-        ++written;
-    }
-    if (written == 0) {
-        std::fprintf(stderr, "no scene of that id\n");
-        return 1;
     }
     return 0;
 }
 
 constexpr int kNext = 'N', kPrevious = 'P';
 
-int window(const std::string& first) {
-    review::Session session({.window = "Korvelo", .clearColor = 0xFF2B2D42});
+int window(const std::string& first, int width, int height) {
+    review::Session session({.width = width, .height = height, .window = "Korvelo", .clearColor = 0xFF2B2D42});
+    std::printf("korvelo: %s\nkorvelo: %s\n", session.app().describe().c_str(), online::runSummary().c_str());
+    std::fflush(stdout);
     const auto& scenes = session.content().scenes;
-    std::size_t index = 0;
+    std::size_t index = scenes.size();
     for (std::size_t i = 0; i < scenes.size(); ++i)
         if (scenes[i]->sceneId == first) index = i;
+    if (index == scenes.size()) {
+        std::fprintf(stderr, "korvelo_sceneview: no scene '%s'\n", first.c_str());
+        return 1;
+    }
     auto root = rt::make<rt::Sprite>();
     root->setClipRect(rt::Rectangle{0, 0, 960, 540});
     session.stage()->scene()->addChild(root);
@@ -177,26 +183,32 @@ int window(const std::string& first) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool inWindow = false;
+    double scale = 0.5;
+    std::string out, size;
+    std::vector<std::string> ids;
+    cli::Args args("korvelo_sceneview",
+                   "OUT_DIR [--scale S] [SCENE_ID...]\n"
+                   "       korvelo_sceneview --window [--size WxH] [SCENE_ID]");
+    args.flag("--window", inWindow).option("--scale", scale).option("--size", size);
+    args.positional("OUT_DIR", out, false).rest(ids);
+    if (auto status = args.parse(argc, argv)) return *status;
     try {
-        if (argc >= 2 && !std::strcmp(argv[1], "--window")) return window(argc >= 3 ? argv[2] : "level1");
-        if (argc < 2 || argv[1][0] == '-') {
-            std::fprintf(stderr, "usage: %s OUT_DIR [--scale S] [SCENE_ID...]\n       %s --window [SCENE_ID]\n", argv[0], argv[0]);
-            return 2;
+        if (inWindow) {
+            // The positional slot holds the scene id here.
+            if (!out.empty()) ids.insert(ids.begin(), out);
+            if (ids.size() > 1) return args.fail("the window shows one scene");
+            int width = 960, height = 540;
+            char x = 0, rest = 0;
+            if (!size.empty() && (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+                                  width <= 0 || height <= 0))
+                return args.fail("--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + size + "'");
+            return window(ids.empty() ? "level1" : ids.front(), width, height);
         }
-        double scale = 0.5;
-        std::vector<std::string> ids;
-        for (int i = 2; i < argc; ++i) {
-            if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
-            else if (argv[i][0] == '-') {
-                std::fprintf(stderr, "korvelo_sceneview: unknown option %s\n", argv[i]);
-                return 2;
-            } else ids.emplace_back(argv[i]);
-        }
-        if (!(scale > 0)) {
-            std::fprintf(stderr, "korvelo_sceneview: the scale must be above 0\n");
-            return 2;
-        }
-        return sheets(argv[1], ids, scale);
+        if (out.empty()) return args.fail("missing OUT_DIR");
+        if (!(scale > 0)) return args.fail("--scale takes a factor above 0");
+        if (!size.empty()) return args.fail("--size is for the window");
+        return sheets(out, ids, scale);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvelo_sceneview: %s\n", e.what());
         return 1;
