@@ -11,6 +11,7 @@
 #include "media/AlphaImage.hpp"
 #include "runtime/Trace.hpp"
 #include "runtime/display/FrameClip.hpp"
+#include "scene/views/AbstractSprite.hpp"
 #include "scene/views/ParallaxSprite.hpp"
 
 using namespace korvelo;
@@ -26,6 +27,31 @@ const PhiMatrix& grid() { return *PhiMatrix::getInstance(); }
 }  // namespace
 
 using Views = SceneTest;
+
+TEST_F(Views, AFixedSizeIsStoredAndReportedInsteadOfMeasured) {
+    struct Probe : AbstractSprite {
+        using AbstractSprite::AbstractSprite;
+        void initDisplayList() override { ++built; }
+        int built = 0;
+    };
+    auto fixed = rt::make<Probe>(true, false);
+    fixed->addChild(rt::make<rt::Quad>(100, 50));
+    fixed->setWidth(300);
+    EXPECT_EQ(fixed->width(), 300);
+    EXPECT_EQ(fixed->scaleX(), 1) << "a fixed width is stored, not scaled to";
+    EXPECT_EQ(fixed->getBounds(fixed.get()), (rt::Rectangle{0, 0, 300, 50}));
+    fixed->setHeight(100);
+    EXPECT_EQ(fixed->height(), 100) << "the height is measured and scaled";
+    EXPECT_DOUBLE_EQ(fixed->scaleY(), 2);
+
+    // Built once, on the first arrival on the stage only.
+    EXPECT_EQ(fixed->built, 0);
+    stage->scene()->addChild(fixed);
+    fixed->removeFromParent();
+    stage->overlay()->addChild(fixed);
+    EXPECT_EQ(fixed->built, 1);
+    EXPECT_TRUE(fixed->initialised());
+}
 
 TEST_F(Views, HiddenWinsOverTheVisibleWish) {
     auto s = show(oneColumn(layer("l", container("k", picture("crate")))));
