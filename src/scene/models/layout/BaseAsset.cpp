@@ -16,11 +16,7 @@ void releaseTexture(std::shared_ptr<rt::Texture>& texture) {
 BaseAsset::BaseAsset(Key key, std::shared_ptr<db::AssetData> data)
     : BaseModel(key), data_(data ? std::move(data) : std::make_shared<db::AssetData>()) {}
 
-void BaseAsset::setData(std::shared_ptr<db::AssetData> data) {
-    if (data == data_) return;
-    data_ = std::move(data);
-    dataChanged();
-}
+void BaseAsset::setData(std::shared_ptr<db::AssetData> data) { replaceData(data_, std::move(data)); }
 
 void BaseAsset::dispose() {
     if (disposed()) return;

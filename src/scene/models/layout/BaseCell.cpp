@@ -12,24 +12,12 @@ BaseCell::BaseCell(Key key, std::shared_ptr<db::CellData> data, CellViewClass vi
     : BaseModel(key), data_(data ? std::move(data) : std::make_shared<db::CellData>()), viewClass_(std::move(viewClass)) {}
 
 void BaseCell::construct() {
-    const auto records = recordsOf<db::ColumnData>(data_->columns);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]->index = static_cast<std::int32_t>(i);
-        auto column = create<BaseColumn>(records[i], ViewClasses::column(records[i]->ui));
-        adopt(*column);
-        columns_.push_back(std::move(column));
-    }
-    auto placement = std::make_shared<PhiLayout>(phiMatrix(), data_->layoutData ? *data_->layoutData : db::LayoutData{});
-    placement->id = data_->cellName;
-    if (viewClass_) view_ = viewClass_(self<BaseCell>(), placement);
-    if (!view_) view_ = BaseView::create<CellView>(self<BaseCell>(), placement);
+    columns_ = adoptChildren<db::ColumnData>(
+        data_->columns, [](const auto& r) { return create<BaseColumn>(r, ViewClasses::column(r->ui)); });
+    makeView<CellView, BaseCell>(viewClass_, placementOf(data_->layoutData, data_->cellName));
 }
 
-void BaseCell::setData(std::shared_ptr<db::CellData> data) {
-    if (data == data_) return;
-    data_ = std::move(data);
-    dataChanged();
-}
+void BaseCell::setData(std::shared_ptr<db::CellData> data) { replaceData(data_, std::move(data)); }
 
 void BaseCell::buildView() {
     auto v = view();
@@ -48,13 +36,13 @@ std::shared_ptr<BaseScene> BaseCell::parent() const { return parentAs<BaseScene>
 std::shared_ptr<CellView> BaseCell::view() const { return std::static_pointer_cast<CellView>(view_); }
 
 void BaseCell::forgetChild(const BaseModel& child) {
-    std::erase_if(columns_, [&](const auto& c) { return c.get() == &child; });
+    erase(columns_, child);
 }
 
 void BaseCell::dispose() {
     if (disposed()) return;
     leaveParent();
-    for (const auto& column : std::vector(columns_)) column->dispose();
+    disposeEach(columns_);
     BaseModel::dispose();
     columns_.clear();
     data_.reset();

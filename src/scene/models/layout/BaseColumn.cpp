@@ -15,25 +15,13 @@ BaseColumn::BaseColumn(Key key, std::shared_ptr<db::ColumnData> data, ColumnView
     : BaseModel(key), data_(data ? std::move(data) : std::make_shared<db::ColumnData>()), viewClass_(std::move(viewClass)) {}
 
 void BaseColumn::construct() {
-    const auto records = recordsOf<db::LayerData>(data_->layers);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]->index = static_cast<std::int32_t>(i);
-        auto layer = create<BaseLayer>(records[i], ViewClasses::layer(records[i]->ui));
-        adopt(*layer);
-        layers_.push_back(std::move(layer));
-    }
-    auto placement = std::make_shared<PhiLayout>(phiMatrix(), data_->layoutData ? *data_->layoutData : db::LayoutData{});
-    placement->id = data_->columnName;
-    if (viewClass_) view_ = viewClass_(self<BaseColumn>(), placement);
-    if (!view_) view_ = BaseView::create<ColumnView>(self<BaseColumn>(), placement);
+    layers_ = adoptChildren<db::LayerData>(
+        data_->layers, [](const auto& r) { return create<BaseLayer>(r, ViewClasses::layer(r->ui)); });
+    makeView<ColumnView, BaseColumn>(viewClass_, placementOf(data_->layoutData, data_->columnName));
     view_->name = data_->columnName;
 }
 
-void BaseColumn::setData(std::shared_ptr<db::ColumnData> data) {
-    if (data == data_) return;
-    data_ = std::move(data);
-    dataChanged();
-}
+void BaseColumn::setData(std::shared_ptr<db::ColumnData> data) { replaceData(data_, std::move(data)); }
 
 void BaseColumn::buildView() { reOrder(); }
 
@@ -115,13 +103,13 @@ std::shared_ptr<BaseCell> BaseColumn::parent() const { return parentAs<BaseCell>
 std::shared_ptr<ColumnView> BaseColumn::view() const { return std::static_pointer_cast<ColumnView>(view_); }
 
 void BaseColumn::forgetChild(const BaseModel& child) {
-    std::erase_if(layers_, [&](const auto& l) { return l.get() == &child; });
+    erase(layers_, child);
 }
 
 void BaseColumn::dispose() {
     if (disposed()) return;
     leaveParent();
-    for (const auto& layer : std::vector(layers_)) layer->dispose();
+    disposeEach(layers_);
     BaseModel::dispose();
     layers_.clear();
     data_.reset();

@@ -79,15 +79,8 @@ void BaseContainer::registerModelClass() {
 }
 
 void BaseContainer::construct() {
-    const auto records = recordsOf<db::AssetData>(data_->assets);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]->index = static_cast<double>(i);
-        auto asset = create<BaseAsset>(records[i]);
-        adopt(*asset);
-        assets_.push_back(std::move(asset));
-    }
-    auto placement = std::make_shared<PhiLayout>(phiMatrix(), data_->layoutData ? *data_->layoutData : db::LayoutData{});
-    placement->id = data_->containerName;
+    assets_ = adoptChildren<db::AssetData>(data_->assets, [](const auto& r) { return create<BaseAsset>(r); });
+    auto placement = placementOf(data_->layoutData, data_->containerName);
     if (viewClass_) {
         std::optional<rt::Object> params;
         if (db::truthy(data_->uiparams)) params = parametersOf(data_->uiparams);
@@ -96,11 +89,7 @@ void BaseContainer::construct() {
     if (!view_) view_ = BaseView::create<ContainerView>(self<BaseContainer>(), placement);
 }
 
-void BaseContainer::setData(std::shared_ptr<db::ContainerData> data) {
-    if (data == data_) return;
-    data_ = std::move(data);
-    dataChanged();
-}
+void BaseContainer::setData(std::shared_ptr<db::ContainerData> data) { replaceData(data_, std::move(data)); }
 
 std::shared_ptr<rt::Texture> BaseContainer::texture(const std::string& name) {
     auto t = assetManager_ ? assetManager_->getTexture(name) : nullptr;
@@ -171,7 +160,7 @@ void BaseContainer::dispose() {
             object.image->removeFromParent();
             object.image->dispose();
         }
-    for (const auto& asset : std::vector(assets_)) asset->dispose();
+    disposeEach(assets_);
     BaseModel::dispose();
     assets_.clear();
     data_.reset();

@@ -30,25 +30,13 @@ BaseLayer::BaseLayer(Key key, std::shared_ptr<db::LayerData> data, LayerViewClas
 
 void BaseLayer::construct() {
     ensureContainerClass();
-    const auto records = recordsOf<db::ContainerData>(data_->containers);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]->index = static_cast<std::int32_t>(i);
-        auto container = ContainerModelClasses::construct(records[i], ViewClasses::container(records[i]->ui));
-        if (!container) continue;
-        adopt(*container);
-        containers_.push_back(std::move(container));
-    }
-    auto placement = std::make_shared<PhiLayout>(phiMatrix(), data_->layoutData ? *data_->layoutData : db::LayoutData{});
-    placement->id = data_->layerName;
-    if (viewClass_) view_ = viewClass_(self<BaseLayer>(), placement);
-    if (!view_) view_ = BaseView::create<LayerView>(self<BaseLayer>(), placement);
+    containers_ = adoptChildren<db::ContainerData>(data_->containers, [](const auto& r) {
+        return ContainerModelClasses::construct(r, ViewClasses::container(r->ui));
+    });
+    makeView<LayerView, BaseLayer>(viewClass_, placementOf(data_->layoutData, data_->layerName));
 }
 
-void BaseLayer::setData(std::shared_ptr<db::LayerData> data) {
-    if (data == data_) return;
-    data_ = std::move(data);
-    dataChanged();
-}
+void BaseLayer::setData(std::shared_ptr<db::LayerData> data) { replaceData(data_, std::move(data)); }
 
 void BaseLayer::buildView() {
     if (auto v = view())
@@ -94,13 +82,13 @@ std::shared_ptr<LayerView> BaseLayer::view() const { return std::static_pointer_
 std::shared_ptr<BaseColumn> BaseLayer::parent() const { return parentAs<BaseColumn>(); }
 
 void BaseLayer::forgetChild(const BaseModel& child) {
-    std::erase_if(containers_, [&](const auto& c) { return c.get() == &child; });
+    erase(containers_, child);
 }
 
 void BaseLayer::dispose() {
     if (disposed()) return;
     leaveParent();
-    for (const auto& container : std::vector(containers_)) container->dispose();
+    disposeEach(containers_);
     BaseModel::dispose();
     containers_.clear();
     data_.reset();

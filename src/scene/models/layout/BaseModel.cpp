@@ -14,6 +14,13 @@ void BaseModel::leaveParent() {
     if (auto parent = parentModel()) parent->forgetChild(*this);
 }
 
+std::shared_ptr<PhiLayout> BaseModel::placementOf(const std::shared_ptr<db::LayoutData>& layout,
+                                                  const std::string& id) const {
+    auto placement = std::make_shared<PhiLayout>(phiMatrix(), layout ? *layout : db::LayoutData{});
+    placement->id = id;
+    return placement;
+}
+
 void BaseModel::dataChanged() {
     ModelEvent e(ModelEvent::DATA_CHANGE);
     dispatchEvent(e);

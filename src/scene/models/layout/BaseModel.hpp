@@ -17,16 +17,31 @@
 // dispose ends a model and is harmless a second time.
 
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "data/db/datas/LayoutRecords.hpp"
 #include "runtime/Events.hpp"
 #include "runtime/Value.hpp"
+#include "scene/models/utils/PhiLayout.hpp"
 #include "scene/models/utils/PhiMatrix.hpp"
+#include "scene/views/BaseView.hpp"
 
 namespace korvelo::scene {
 
-class BaseView;
+/// The records of a typed list of a layout record, in order.
+template <class R>
+std::vector<std::shared_ptr<R>> recordsOf(const std::shared_ptr<rt::List>& list) {
+    std::vector<std::shared_ptr<R>> out;
+    if (!list) return out;
+    out.reserve(list->items.size());
+    for (const auto& item : list->items)
+        if (auto r = item.recordAs<R>()) out.push_back(std::move(r));
+    return out;
+}
+
 
 class BaseModel : public rt::EventDispatcher {
 public:
@@ -87,6 +102,52 @@ protected:
     }
     /// Raises ModelEvent "dataChange".
     void dataChanged();
+    /// Writes a different record into `field` and raises "dataChange".
+    template <class R>
+    void replaceData(std::shared_ptr<R>& field, std::shared_ptr<R> data) {
+        if (data == field) return;
+        field = std::move(data);
+        dataChanged();
+    }
+
+    /// The children of a record list, in order: each record's position is
+    /// written into its `index`, `make` makes the child (none skips it) and
+    /// the child is linked to this model.
+    template <class Record, class Make>
+    auto adoptChildren(const std::shared_ptr<rt::List>& list, Make make) {
+        using Child = typename std::invoke_result_t<Make, const std::shared_ptr<Record>&>::element_type;
+        std::vector<std::shared_ptr<Child>> children;
+        const auto records = recordsOf<Record>(list);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i]->index = static_cast<decltype(records[i]->index)>(i);
+            if (auto child = make(records[i])) {
+                adopt(*child);
+                children.push_back(std::move(child));
+            }
+        }
+        return children;
+    }
+    /// Disposes each child of a list (a copy: each takes itself out).
+    template <class Child>
+    static void disposeEach(const std::vector<std::shared_ptr<Child>>& children) {
+        for (const auto& child : std::vector(children)) child->dispose();
+    }
+    /// Takes a child out of a list.
+    template <class Child>
+    static void erase(std::vector<std::shared_ptr<Child>>& children, const BaseModel& child) {
+        std::erase_if(children, [&](const auto& c) { return c.get() == &child; });
+    }
+    /// The placement of this node: its record's layout block, named `id`.
+    [[nodiscard]] std::shared_ptr<PhiLayout> placementOf(const std::shared_ptr<db::LayoutData>& layout,
+                                                         const std::string& id) const;
+    /// The view of this model: made by `viewClass` when it is given and
+    /// makes one, else of the default class.
+    template <class DefaultView, class Model, class Class>
+    void makeView(const Class& viewClass, const std::shared_ptr<PhiLayout>& placement) {
+        auto model = self<Model>();
+        if (viewClass) view_ = viewClass(model, placement);
+        if (!view_) view_ = BaseView::create<DefaultView>(model, placement);
+    }
 
     std::shared_ptr<BaseView> view_;
 
@@ -94,16 +155,5 @@ private:
     std::weak_ptr<BaseModel> parent_;
     bool disposed_ = false;
 };
-
-/// The records of a typed list of a layout record, in order.
-template <class R>
-std::vector<std::shared_ptr<R>> recordsOf(const std::shared_ptr<rt::List>& list) {
-    std::vector<std::shared_ptr<R>> out;
-    if (!list) return out;
-    out.reserve(list->items.size());
-    for (const auto& item : list->items)
-        if (auto r = item.recordAs<R>()) out.push_back(std::move(r));
-    return out;
-}
 
 }  // namespace korvelo::scene

@@ -15,24 +15,11 @@ BaseScene::BaseScene(Key key, std::shared_ptr<db::SceneData> data, SceneViewClas
     : BaseModel(key), data_(data ? std::move(data) : std::make_shared<db::SceneData>()), viewClass_(std::move(viewClass)) {}
 
 void BaseScene::construct() {
-    const auto records = recordsOf<db::CellData>(data_->cells);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]->index = static_cast<std::int32_t>(i);
-        auto cell = create<BaseCell>(records[i]);
-        adopt(*cell);
-        cells_.push_back(std::move(cell));
-    }
-    auto placement = std::make_shared<PhiLayout>(phiMatrix(), data_->layoutData ? *data_->layoutData : db::LayoutData{});
-    placement->id = data_->sceneId;
-    if (viewClass_) view_ = viewClass_(self<BaseScene>(), placement);
-    if (!view_) view_ = BaseView::create<SceneView>(self<BaseScene>(), placement);
+    cells_ = adoptChildren<db::CellData>(data_->cells, [](const auto& r) { return create<BaseCell>(r); });
+    makeView<SceneView, BaseScene>(viewClass_, placementOf(data_->layoutData, data_->sceneId));
 }
 
-void BaseScene::setData(std::shared_ptr<db::SceneData> data) {
-    if (data == data_) return;
-    data_ = std::move(data);
-    dataChanged();
-}
+void BaseScene::setData(std::shared_ptr<db::SceneData> data) { replaceData(data_, std::move(data)); }
 
 void BaseScene::buildView() {
     auto v = view();
@@ -53,12 +40,12 @@ std::shared_ptr<BaseContainer> BaseScene::findContainer(std::string_view name) c
 }
 
 void BaseScene::forgetChild(const BaseModel& child) {
-    std::erase_if(cells_, [&](const auto& c) { return c.get() == &child; });
+    erase(cells_, child);
 }
 
 void BaseScene::dispose() {
     if (disposed()) return;
-    for (const auto& cell : std::vector(cells_)) cell->dispose();
+    disposeEach(cells_);
     BaseModel::dispose();
     camera_.reset();
     cells_.clear();

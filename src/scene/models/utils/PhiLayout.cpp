@@ -46,15 +46,7 @@ double pivotFraction(const rt::Value& anchor, const char* low, const char* high)
 
 std::string anchorText(const rt::Value& anchor) { return anchor.isText() ? anchor.asText() : anchor.debugString(); }
 
-/// The anchor words of one axis: the stage's near edge, far edge and centre,
-/// then the depth rectangle's.
-struct AxisWords {
-    const char* stage;
-    const char* stageFar;
-    const char* stageCenter;
-    const char* near;
-    const char* far;
-};
+using AxisWords = PhiLayout::AxisWords;
 constexpr AxisWords kHorizontal{"stageLeft", "stageRight", "stageCenter", "left", "right"};
 constexpr AxisWords kVertical{"stageTop", "stageBottom", "stageCenter", "top", "bottom"};
 
@@ -103,23 +95,17 @@ PhiLayout::PhiLayout(std::shared_ptr<const PhiMatrix> grid, const db::LayoutData
     phiIndex = orgin;
 }
 
-void PhiLayout::setX(const rt::Value& expression) {
-    Expression e = read(expression);
-    const bool moved = !e.anchor.same(x_);
-    if (e.offset) relX_ = *e.offset;
-    if (!moved) return;
-    x_ = std::move(e.anchor);
-    xKind_ = kindOf(x_, kHorizontal);
-    invalidate();
-}
+void PhiLayout::setX(const rt::Value& expression) { setAnchor(expression, x_, xKind_, relX_, kHorizontal); }
+void PhiLayout::setY(const rt::Value& expression) { setAnchor(expression, y_, yKind_, relY_, kVertical); }
 
-void PhiLayout::setY(const rt::Value& expression) {
+void PhiLayout::setAnchor(const rt::Value& expression, rt::Value& anchor, Anchor& kind, double& offset,
+                          const AxisWords& words) {
     Expression e = read(expression);
-    const bool moved = !e.anchor.same(y_);
-    if (e.offset) relY_ = *e.offset;
+    const bool moved = !e.anchor.same(anchor);
+    if (e.offset) offset = *e.offset;
     if (!moved) return;
-    y_ = std::move(e.anchor);
-    yKind_ = kindOf(y_, kVertical);
+    anchor = std::move(e.anchor);
+    kind = kindOf(anchor, words);
     invalidate();
 }
 

@@ -97,8 +97,19 @@ public:
 
     /// What an anchor of one axis stands for, decided when it is written.
     enum class Anchor : std::uint8_t { Number, Stage, StageFar, StageCenter, Near, Far, Center, Unknown };
+    /// The anchor words of one axis: the stage's near edge, far edge and
+    /// centre, then the depth rectangle's near and far edges.
+    struct AxisWords {
+        const char* stage;
+        const char* stageFar;
+        const char* stageCenter;
+        const char* near;
+        const char* far;
+    };
 
 private:
+    void setAnchor(const rt::Value& expression, rt::Value& anchor, Anchor& kind, double& offset,
+                   const AxisWords& words);
     void flow(rt::DisplayObjectContainer& target, bool horizontal) const;
     [[nodiscard]] double widthRatio() const;
     [[nodiscard]] double heightRatio() const;
