@@ -1,5 +1,6 @@
 // Every layout of the content folder built into a scene on the stage, with
-// the boot atlases: every picture found, every view placed.
+// the boot atlases: every picture found, every view placed, every layer
+// brought in and taken out by its transitions.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@
 #include "runtime/display/FrameClip.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/io/Files.hpp"
+#include "runtime/tween/Tween.hpp"
+#include "scene/helpers/animation/AnimGenerator.hpp"
+#include "scene/helpers/animation/AnimTiming.hpp"
+#include "scene/helpers/animation/LayerAnim.hpp"
+#include "scene/helpers/animation/SceneAnim.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseContainer.hpp"
@@ -57,6 +63,7 @@ struct ContentScenes : ::testing::Test {
         ASSERT_FALSE(store->isLoading());
     }
     void TearDown() override {
+        rt::TweenEngine::instance().reset();
         stage->dispose();
         AssetManager::disposeAllTextures();
         AssetManager::resetInstance();
@@ -124,5 +131,54 @@ TEST_F(ContentScenes, EveryLayoutBuildsWithEveryPictureFoundAndEveryViewPlaced) 
         }
         s->dispose();
         EXPECT_EQ(stage->scene()->numChildren(), 0);
+    }
+}
+
+TEST_F(ContentScenes, EveryLayerComesInAndGoesOutByTheTransitionsItsLayoutNames) {
+    auto play = [&](const std::shared_ptr<rt::Timeline>& line) {
+        ASSERT_NE(line, nullptr);
+        line->play();
+        const double end = time.clock().nowMs() + line->duration() * 1000 + 20;
+        while (time.clock().nowMs() < end) {
+            time.clock().advance(1000.0 / 60);
+            rt::TweenEngine::instance().update();
+        }
+    };
+    for (const auto& record : content.scenes) {
+        SCOPED_TRACE(record->sceneId);
+        auto s = BaseModel::create<BaseScene>(record);
+        stage->scene()->addChild(s->view());
+        std::vector<std::shared_ptr<BaseLayer>> layers;
+        for (const auto& cell : s->cells())
+            for (const auto& column : cell->columns())
+                for (const auto& layer : column->layers()) {
+                    const auto& d = *layer->data();
+                    SCOPED_TRACE(d.layerName);
+                    for (const auto& name : {d.animIn, d.animOut})
+                        EXPECT_TRUE(name.empty() || AnimGenerator::GetAnim(name)) << name;
+                    EXPECT_TRUE(d.animGroup == 0 || d.animGroup == 1 || d.animGroup == 2) << d.animGroup;
+                    layers.push_back(layer);
+                }
+
+        rt::TraceCapture trace;
+        auto anim = s->view()->animation();
+        play(anim->transitionIn(14));
+        EXPECT_EQ(anim->state(), AnimTiming::IN_COMPLETE);
+        for (const auto& layer : layers) {
+            auto a = layer->view()->animation();
+            if (!a->hasAnimIn()) continue;
+            EXPECT_EQ(a->state(), AnimTiming::IN_COMPLETE) << layer->data()->layerName;
+            EXPECT_TRUE(layer->view()->visible()) << layer->data()->layerName;
+            EXPECT_EQ(layer->view()->rotation(), 0) << layer->data()->layerName;
+        }
+        play(anim->transitionOut(12));
+        EXPECT_EQ(anim->state(), AnimTiming::OUT_COMPLETE);
+        for (const auto& layer : layers) {
+            auto a = layer->view()->animation();
+            const bool floor = a->groupId() == AnimTiming::GROUP_SCENE;
+            EXPECT_EQ(layer->view()->visible(), floor || !a->hasAnimOut()) << layer->data()->layerName;
+        }
+        EXPECT_TRUE(trace.lines().empty()) << trace.lines().front();
+        s->dispose();
     }
 }

@@ -44,6 +44,14 @@ bool parseValue(const Value& v, double& out, bool& relative) {
     return false;
 }
 
+/// Whether a local time is at the end of a duration. A child placed at p
+/// with duration d ends when its timeline stands at p + d, and p + d − p can
+/// come out a hair below d: such a child has ended all the same.
+bool reachesEnd(double raw, double duration) {
+    constexpr double tolerance = 1e-9;
+    return duration > 0 ? raw >= duration - tolerance : raw >= 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- engine
@@ -579,8 +587,8 @@ void Tween::removeProperties(std::span<const std::string> names) {
 void Tween::render(double raw, bool suppress) {
     if (killed_ || gone()) return;
     const double d = duration_;
-    const bool end = d > 0 ? raw >= d : raw >= 0;
-    const double t = d > 0 ? std::clamp(raw, 0.0, d) : 0.0;
+    const bool end = reachesEnd(raw, d);
+    const double t = end ? d : std::clamp(raw, 0.0, d);
     if (t == time_ && end == atEnd_) return;
     if (!initialised_) {
         initialise();
@@ -842,8 +850,8 @@ void Timeline::renderChildren(double t, bool forward, bool suppress) {
 void Timeline::render(double raw, bool suppress) {
     if (killed_) return;
     const double d = duration();
-    const bool end = d > 0 ? raw >= d : raw >= 0;
-    const double t = d > 0 ? std::clamp(raw, 0.0, d) : 0.0;
+    const bool end = reachesEnd(raw, d);
+    const double t = end ? d : std::clamp(raw, 0.0, d);
     if (t == time_ && end == atEnd_) return;
     const double prevT = time_;
     const bool prevEnd = atEnd_;

@@ -17,8 +17,10 @@ public:
     [[nodiscard]] std::shared_ptr<BaseCell> model() const;
     [[nodiscard]] double show() const { return show_; }
     void setShow(double value);
-    /// The cell's transition builder (empty until the animators exist).
+    /// The cell's transition builder, made with the view.
     [[nodiscard]] const std::shared_ptr<CellAnim>& animation() const { return animation_; }
+    /// Disposes the builder, then the view.
+    void dispose() override;
 
 private:
     double show_ = 1;

@@ -21,8 +21,10 @@ public:
     [[nodiscard]] double width() const override { return width_; }
     /// Stores a new width; nothing is scaled.
     void setWidth(double w) override { width_ = w; }
-    /// The column's transition builder (empty until the animators exist).
+    /// The column's transition builder, made with the view.
     [[nodiscard]] const std::shared_ptr<ColumnAnim>& animation() const { return animation_; }
+    /// Disposes the builder, then the view.
+    void dispose() override;
 
 private:
     double width_;

@@ -17,10 +17,10 @@ public:
 
     [[nodiscard]] std::shared_ptr<BaseLayer> model() const;
     void invalidate() override;
-    /// The layer's transition animator (empty until the animators exist).
+    /// The layer's transition animator, made with the view.
     [[nodiscard]] const std::shared_ptr<LayerAnim>& animation() const { return animation_; }
-    /// Drops the view's filter and stops the tweens of the view, then
-    /// disposes the view.
+    /// Drops the view's filter, stops the tweens of the view and of its
+    /// animator and disposes the animator, then disposes the view.
     void dispose() override;
 
 private:

@@ -14,8 +14,10 @@ public:
     SceneView(Key key, const std::shared_ptr<BaseScene>& model, std::shared_ptr<PhiLayout> coordinate);
 
     [[nodiscard]] std::shared_ptr<BaseScene> model() const;
-    /// The scene's transition builder (empty until the animators exist).
+    /// The scene's transition builder, made with the view.
     [[nodiscard]] const std::shared_ptr<SceneAnim>& animation() const { return animation_; }
+    /// Disposes the builder, then the view.
+    void dispose() override;
 
 private:
     std::shared_ptr<SceneAnim> animation_;

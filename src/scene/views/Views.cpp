@@ -4,6 +4,10 @@
 #include <mutex>
 
 #include "runtime/tween/Tween.hpp"
+#include "scene/helpers/animation/CellAnim.hpp"
+#include "scene/helpers/animation/ColumnAnim.hpp"
+#include "scene/helpers/animation/LayerAnim.hpp"
+#include "scene/helpers/animation/SceneAnim.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseContainer.hpp"
@@ -73,7 +77,7 @@ void ContainerView::invalidate() {
 // --- LayerView -----------------------------------------------------------------
 
 LayerView::LayerView(Key key, const std::shared_ptr<BaseLayer>& model, std::shared_ptr<PhiLayout> coordinate)
-    : BaseView(key, model, std::move(coordinate)) {}
+    : BaseView(key, model, std::move(coordinate)), animation_(LayerAnim::create(model)) {}
 
 std::shared_ptr<BaseLayer> LayerView::model() const { return std::static_pointer_cast<BaseLayer>(baseModel()); }
 
@@ -87,24 +91,42 @@ void LayerView::dispose() {
     if (disposed()) return;
     setFilter(std::nullopt);
     rt::Tween::killTweensOf(rt::TweenTarget(self()));
+    if (animation_) {
+        rt::Tween::killTweensOf(rt::TweenTarget(animation_));
+        animation_->dispose();
+    }
     BaseView::dispose();
 }
 
 // --- ColumnView ----------------------------------------------------------------
 
 ColumnView::ColumnView(Key key, const std::shared_ptr<BaseColumn>& model, std::shared_ptr<PhiLayout> coordinate)
-    : BaseView(key, model, coordinate), width_(coordinate ? coordinate->phiMatrix().maxWidth : PhiMatrix::getInstance()->maxWidth) {}
+    : BaseView(key, model, coordinate),
+      width_(coordinate ? coordinate->phiMatrix().maxWidth : PhiMatrix::getInstance()->maxWidth),
+      animation_(std::make_shared<ColumnAnim>(model)) {}
 
 std::shared_ptr<BaseColumn> ColumnView::model() const { return std::static_pointer_cast<BaseColumn>(baseModel()); }
+
+void ColumnView::dispose() {
+    if (disposed()) return;
+    if (animation_) animation_->dispose();
+    BaseView::dispose();
+}
 
 // --- CellView ------------------------------------------------------------------
 
 CellView::CellView(Key key, const std::shared_ptr<BaseCell>& model, std::shared_ptr<PhiLayout> coordinate)
-    : BaseView(key, model, std::move(coordinate)) {
+    : BaseView(key, model, std::move(coordinate)), animation_(std::make_shared<CellAnim>(model)) {
     defineTweenProperties();
 }
 
 std::shared_ptr<BaseCell> CellView::model() const { return std::static_pointer_cast<BaseCell>(baseModel()); }
+
+void CellView::dispose() {
+    if (disposed()) return;
+    if (animation_) animation_->dispose();
+    BaseView::dispose();
+}
 
 void CellView::setShow(double value) {
     show_ = value;
@@ -114,9 +136,15 @@ void CellView::setShow(double value) {
 // --- SceneView -----------------------------------------------------------------
 
 SceneView::SceneView(Key key, const std::shared_ptr<BaseScene>& model, std::shared_ptr<PhiLayout> coordinate)
-    : BaseView(key, model, std::move(coordinate)) {}
+    : BaseView(key, model, std::move(coordinate)), animation_(std::make_shared<SceneAnim>(model)) {}
 
 std::shared_ptr<BaseScene> SceneView::model() const { return std::static_pointer_cast<BaseScene>(baseModel()); }
+
+void SceneView::dispose() {
+    if (disposed()) return;
+    if (animation_) animation_->dispose();
+    BaseView::dispose();
+}
 
 // --- ParallaxSprite ------------------------------------------------------------
 

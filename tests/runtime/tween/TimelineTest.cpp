@@ -138,6 +138,23 @@ TEST_F(TweenTest, NestedTimelineFollowsItsParentBothWays) {
     EXPECT_DOUBLE_EQ(first->x, 0);
 }
 
+TEST_F(TweenTest, ChildrenThatEndWithTheirTimelineEndWhereTheSumOfTheirTimesIsInexact) {
+    // 0.75 + 0.65 = 1.4, but 1.4 − 0.75 in doubles is a hair below 0.65.
+    auto a = box(), b = box();
+    std::string log;
+    auto outer = Timeline::create({.paused = true, .autoRemoveChildren = true});
+    auto inner = Timeline::create({.paused = true, .autoRemoveChildren = true, .onComplete = [&] { log += "inner,"; }});
+    inner->append(Tween::to(b, 0.65, {{"x", 100}}, {.onComplete = [&] { log += "b,"; }}));
+    inner->play();
+    outer->append(Tween::to(a, 0.75, {{"x", 100}}));
+    outer->append(inner);
+    outer->play();
+    run(1400);
+    EXPECT_EQ(log, "b,inner,");
+    EXPECT_DOUBLE_EQ(b->x, 100);
+    EXPECT_EQ(TweenEngine::instance().size(), 0u);
+}
+
 TEST_F(TweenTest, TimelineJumpsToTheEndWithOrWithoutHandlersOfChildren) {
     for (bool runHandlers : {true, false}) {
         std::string log;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/utils/ArrayUtils.hpp"
+#include "scene/helpers/animation/ColumnAnim.hpp"
+#include "scene/helpers/animation/LayerAnim.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseLayer.hpp"
 #include "scene/models/utils/PhiLayout.hpp"
@@ -67,13 +69,32 @@ std::shared_ptr<BaseLayer> BaseColumn::addLayer(const std::shared_ptr<BaseLayer>
     auto v = view();
     if (v && v->parent()) {
         reOrder();
-        if (auto layerView = layer->view()) layerView->invalidate();
-        // Following the column's transition state (showing the layer and
-        // playing or ending its transition, as `animate` says) comes with
-        // the transition animators.
+        if (auto layerView = layer->view()) {
+            layerView->invalidate();
+            followTransition(*layerView, animate);
+        }
     }
-    (void)animate;
     return layer;
+}
+
+void BaseColumn::followTransition(LayerView& layerView, bool animate) {
+    auto v = view();
+    const auto& anim = layerView.animation();
+    if (!v || !v->animation() || !anim) return;
+    const std::string& state = v->animation()->state();
+    std::shared_ptr<rt::Tween> tween;
+    if (state == AnimTiming::IN_PROGRESS || state == AnimTiming::IN_COMPLETE) {
+        anim->setShow(1);
+        tween = anim->transitionIn();
+    } else if (state == AnimTiming::OUT_PROGRESS || state == AnimTiming::OUT_COMPLETE) {
+        anim->setShow(0);
+        tween = anim->transitonOut();
+    }
+    if (!tween) return;
+    if (animate)
+        tween->restart();
+    else
+        tween->complete(true);
 }
 
 std::shared_ptr<BaseLayer> BaseColumn::removeLayer(const std::shared_ptr<BaseLayer>& layer) {
@@ -86,6 +107,8 @@ std::shared_ptr<BaseLayer> BaseColumn::removeLayerAt(std::size_t position) {
     if (position >= layers_.size()) return nullptr;
     auto layer = layers_[position];
     layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(position));
+    if (auto layerView = layer->view(); layerView && layerView->animation())
+        if (auto out = layerView->animation()->transitonOut()) out->complete(false);
     release(*layer);
     auto v = view();
     if (auto layerView = layer->view(); layerView && v) {

@@ -21,6 +21,7 @@ namespace korvelo::scene {
 
 class BaseCell;
 class BaseLayer;
+class LayerView;
 
 class BaseColumn : public BaseModel {
 public:
@@ -34,11 +35,17 @@ public:
     void buildView() override;
     void reOrder() override;
     /// Moves a layer into this column (out of its former one). While the
-    /// column view has a parent, the column is re-ordered and the layer view
-    /// laid out. Returns the layer.
+    /// column view has a parent, the column is re-ordered, the layer view
+    /// laid out, and the layer follows the column builder's state: coming or
+    /// being in, it is shown and its in-transition plays from its start
+    /// (`animate`) or jumps to its end with its handlers; going or being
+    /// out, it is hidden and its out-transition plays or jumps likewise; in
+    /// any other state nothing more happens. Returns the layer.
     std::shared_ptr<BaseLayer> addLayer(const std::shared_ptr<BaseLayer>& layer, bool animate = true);
     /// None, changing nothing, for a layer that is not in this column.
     std::shared_ptr<BaseLayer> removeLayer(const std::shared_ptr<BaseLayer>& layer);
+    /// Takes the layer out, its out-transition jumped to its end without
+    /// handlers.
     std::shared_ptr<BaseLayer> removeLayerAt(std::size_t position);
 
     [[nodiscard]] std::shared_ptr<BaseCell> parent() const;
@@ -52,6 +59,8 @@ protected:
     void forgetChild(const BaseModel& child) override;
 
 private:
+    void followTransition(LayerView& layerView, bool animate);
+
     std::shared_ptr<db::ColumnData> data_;
     ColumnViewClass viewClass_;
     std::vector<std::shared_ptr<BaseLayer>> layers_;

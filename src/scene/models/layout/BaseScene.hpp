@@ -5,8 +5,9 @@
 // built and laid out when the scene's view reaches the stage.
 //
 // Its view is the class it is given (the game's scene views) or SceneView.
-// Its camera comes with the camera of the scene framework; until then
-// `cameraController` is empty.
+// Its camera sits in the `cameraController` slot; the transition builders
+// read its zoom and column through ICamera, a scene without one counting as
+// zoom 0, column 0.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "data/db/datas/LayoutRecords.hpp"
+#include "scene/interfaces/ICamera.hpp"
 #include "scene/models/layout/BaseModel.hpp"
 #include "scene/views/ViewClasses.hpp"
 
@@ -21,7 +23,6 @@ namespace korvelo::scene {
 
 class BaseCell;
 class BaseContainer;
-class CameraController;
 
 class BaseScene : public BaseModel {
 public:
@@ -36,8 +37,8 @@ public:
     void buildView() override;
     [[nodiscard]] std::shared_ptr<SceneView> view() const;
     [[nodiscard]] const std::vector<std::shared_ptr<BaseCell>>& cells() const { return cells_; }
-    [[nodiscard]] const std::shared_ptr<CameraController>& cameraController() const { return camera_; }
-    void setCameraController(std::shared_ptr<CameraController> camera) { camera_ = std::move(camera); }
+    [[nodiscard]] const std::shared_ptr<ICamera>& cameraController() const { return camera_; }
+    void setCameraController(std::shared_ptr<ICamera> camera) { camera_ = std::move(camera); }
 
     /// Depth first through cells, columns, layers and containers in list
     /// order: the first container whose record's containerName is `name`.
@@ -62,7 +63,7 @@ private:
     std::shared_ptr<db::SceneData> data_;
     SceneViewClass viewClass_;
     std::vector<std::shared_ptr<BaseCell>> cells_;
-    std::shared_ptr<CameraController> camera_;
+    std::shared_ptr<ICamera> camera_;
     bool enabled_ = true;
 };
 
