@@ -160,16 +160,24 @@ TEST_F(ContentScenes, EveryLayerComesInAndGoesOutByTheTransitionsItsLayoutNames)
                     layers.push_back(layer);
                 }
 
+        // Where the layout put every layer: the in-transitions end there.
+        std::vector<std::pair<double, double>> rest;
+        for (const auto& layer : layers) rest.emplace_back(layer->view()->x(), layer->view()->y());
+
         rt::TraceCapture trace;
         auto anim = s->view()->animation();
         play(anim->transitionIn(14));
         EXPECT_EQ(anim->state(), AnimTiming::IN_COMPLETE);
-        for (const auto& layer : layers) {
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            const auto& layer = layers[i];
             auto a = layer->view()->animation();
             if (!a->hasAnimIn()) continue;
-            EXPECT_EQ(a->state(), AnimTiming::IN_COMPLETE) << layer->data()->layerName;
-            EXPECT_TRUE(layer->view()->visible()) << layer->data()->layerName;
-            EXPECT_EQ(layer->view()->rotation(), 0) << layer->data()->layerName;
+            SCOPED_TRACE(layer->data()->layerName);
+            EXPECT_EQ(a->state(), AnimTiming::IN_COMPLETE);
+            EXPECT_TRUE(layer->view()->visible());
+            EXPECT_EQ(layer->view()->rotation(), 0);
+            EXPECT_EQ(layer->view()->x(), rest[i].first);
+            EXPECT_EQ(layer->view()->y(), rest[i].second);
         }
         play(anim->transitionOut(12));
         EXPECT_EQ(anim->state(), AnimTiming::OUT_COMPLETE);

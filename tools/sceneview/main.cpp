@@ -7,6 +7,15 @@
 //       one sheet per scene, OUT_DIR/<sceneId>.png: a row per zoom from
 //       minZoom to maxZoom, a frame per column, each 960 × 540 drawn at
 //       S of its size (0.5 unless given)
+//   korvelo_sceneview --transitions OUT_DIR [--scale S] [--stagger T] [SCENE_ID...]
+//       one strip per scene (menu, level3 and cabinArea3 unless given),
+//       OUT_DIR/<sceneId>-transitions.png: the scene's group transitions on
+//       the manual clock from the camera's resting state at zoom 0, column 0,
+//       a frame every 0.1 s: all groups in (mask 14, the default timing),
+//       then objects and characters out (mask 12); frames drawn at S of
+//       their size (0.3 unless given), six to a row. With --stagger the
+//       planes start T seconds apart, from the back plane forward coming
+//       in and from the front going out.
 //   korvelo_sceneview --window [--size WxH] [SCENE_ID]
 //       shows one scene (level1 by default) in a window, after saying what
 //       runs; the arrow keys change the column and the zoom, N and P the
@@ -22,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +40,7 @@
 #include "review/Review.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/display/Shapes.hpp"
+#include "scene/helpers/animation/SceneAnim.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseScene.hpp"
@@ -65,6 +76,7 @@ public:
     Shown& operator=(const Shown&) = delete;
 
     [[nodiscard]] const scene::BaseScene& scene() const { return *scene_; }
+    [[nodiscard]] scene::SceneAnim& animation() const { return *scene_->view()->animation(); }
     [[nodiscard]] int columns() const {
         return scene_->cells().empty() ? 1 : static_cast<int>(scene_->cells().front()->columns().size());
     }
@@ -116,6 +128,62 @@ int sheets(const std::filesystem::path& out, const std::vector<std::string>& ids
         const auto file = (out / (record->sceneId + ".png")).string();
         if (!sheet.save(file, record->sceneId + " (zoom " + std::to_string(record->minZoom) + " to " +
                                   std::to_string(record->maxZoom) + ")")) {
+            std::fprintf(stderr, "could not write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("saved %s\n", file.c_str());
+    }
+    return 0;
+}
+
+/// Plays a group transition to its end, a frame every 0.1 s from its start
+/// to one past its end. False when the build returned nothing.
+bool film(review::Session& session, review::Sheet& sheet, const std::shared_ptr<rt::Timeline>& line,
+          const std::string& label) {
+    constexpr int kFramesPerStep = 6;
+    if (!line) return false;
+    line->play();
+    const int steps = static_cast<int>(std::ceil(line->duration() / 0.1)) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        if (k > 0) session.advance(kFramesPerStep, 100.0 / kFramesPerStep);
+        char caption[64];
+        std::snprintf(caption, sizeof caption, "%s %.1f s", label.c_str(), k * 0.1);
+        sheet.add(session.frame(), caption);
+    }
+    sheet.newRow();
+    return true;
+}
+
+int strips(const std::filesystem::path& out, std::vector<std::string> ids, double scale, double stagger) {
+    review::Session session({});
+    auto root = rt::make<rt::Sprite>();
+    session.stage()->scene()->addChild(root);
+    if (ids.empty()) ids = {"menu", "level3", "cabinArea3"};
+    for (const auto& id : ids)
+        if (!session.sceneRecord(id)) {
+            std::fprintf(stderr, "korvelo_sceneview: no scene '%s'\n", id.c_str());
+            return 1;
+        }
+    std::filesystem::create_directories(out);
+    for (const auto& id : ids) {
+        Shown shown(session, session.sceneRecord(id), root);
+        shown.rest(0, 0);
+        review::Sheet sheet(6, scale);
+        std::optional<scene::AnimTiming> in14, out12;
+        if (stagger > 0) {
+            in14 = scene::AnimTiming().groupReverse(true).cellsReverse(true).cellsStagger(stagger);
+            out12 = scene::AnimTiming().cellsStagger(stagger);
+        }
+        const bool in = film(session, sheet, shown.animation().transitionIn(14, in14), "in");
+        const bool away = film(session, sheet, shown.animation().transitionOut(12, out12), "out");
+        if (!in || !away) {
+            std::fprintf(stderr, "korvelo_sceneview: %s has nothing to move %s\n", id.c_str(), in ? "out" : "in");
+            return 1;
+        }
+        const auto file = (out / (id + "-transitions.png")).string();
+        char planes[64] = "";
+        if (stagger > 0) std::snprintf(planes, sizeof planes, ", planes %.2f s apart", stagger);
+        if (!sheet.save(file, id + ": groups 2, 4, 8 in, then 8, 4 out" + planes)) {
             std::fprintf(stderr, "could not write %s\n", file.c_str());
             return 1;
         }
@@ -183,17 +251,19 @@ int window(const std::string& first, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool inWindow = false;
-    double scale = 0.5;
+    bool inWindow = false, transitions = false;
+    double scale = 0, stagger = 0;
     std::string out, size;
     std::vector<std::string> ids;
     cli::Args args("korvelo_sceneview",
                    "OUT_DIR [--scale S] [SCENE_ID...]\n"
+                   "       korvelo_sceneview --transitions OUT_DIR [--scale S] [--stagger T] [SCENE_ID...]\n"
                    "       korvelo_sceneview --window [--size WxH] [SCENE_ID]");
-    args.flag("--window", inWindow).option("--scale", scale).option("--size", size);
+    args.flag("--window", inWindow).flag("--transitions", transitions).option("--scale", scale).option("--stagger", stagger).option("--size", size);
     args.positional("OUT_DIR", out, false).rest(ids);
     if (auto status = args.parse(argc, argv)) return *status;
     try {
+        if (inWindow && transitions) return args.fail("--transitions draws strips, not a window");
         if (inWindow) {
             // The positional slot holds the scene id here.
             if (!out.empty()) ids.insert(ids.begin(), out);
@@ -206,9 +276,12 @@ int main(int argc, char** argv) {
             return window(ids.empty() ? "level1" : ids.front(), width, height);
         }
         if (out.empty()) return args.fail("missing OUT_DIR");
+        if (scale == 0) scale = transitions ? 0.3 : 0.5;
         if (!(scale > 0)) return args.fail("--scale takes a factor above 0");
         if (!size.empty()) return args.fail("--size is for the window");
-        return sheets(out, ids, scale);
+        if (stagger != 0 && !transitions) return args.fail("--stagger is for --transitions");
+        if (stagger < 0) return args.fail("--stagger takes seconds, 0 or more");
+        return transitions ? strips(out, ids, scale, stagger) : sheets(out, ids, scale);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvelo_sceneview: %s\n", e.what());
         return 1;

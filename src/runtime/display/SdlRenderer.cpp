@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +82,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsy
     r->renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) return nullptr;
+    SDL_RendererInfo info;
+    r->software_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return r;
 }
 
@@ -90,6 +93,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
     if (!r->surface_) return nullptr;
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
     if (!r->renderer_) return nullptr;
+    r->software_ = true;
     return r;
 }
 
@@ -208,12 +212,46 @@ void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, 
         float r[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         std::copy(&r[0][0], &r[0][0] + 8, &uv[0][0]);
     }
+    // SDL's software rasteriser multiplies a triangle's doubled area by its
+    // texel coordinates in 32-bit integers and reads out of the texture when
+    // that overflows: a large picture turned a little, from a large atlas.
+    // Such a quad is drawn as a grid of smaller ones, each well below it.
+    int tiles = 1;
+    if (software_) {
+        constexpr double kLimit = 1 << 28;
+        const double area = std::abs((p[1].x - p[0].x) * (p[3].y - p[0].y) - (p[1].y - p[0].y) * (p[3].x - p[0].x));
+        const double texels = std::max({std::abs(u0), std::abs(u1)}) * tw + std::max({std::abs(v0), std::abs(v1)}) * th;
+        tiles = std::clamp(static_cast<int>(std::ceil(std::sqrt(area * texels / kLimit))), 1, 32);
+    }
     SDL_Color c{255, 255, 255, 255};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i)
-        v[i] = SDL_Vertex{{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, c, {uv[i][0], uv[i][1]}};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    thread_local std::vector<SDL_Vertex> v;
+    thread_local std::vector<int> idx;
+    v.clear();
+    idx.clear();
+    // Corners 0..3 at (0,0), (1,0), (1,1), (0,1); the mapping is affine, so
+    // blending the corners places every grid point exactly.
+    for (int j = 0; j <= tiles; ++j) {
+        const double b = static_cast<double>(j) / tiles;
+        for (int i = 0; i <= tiles; ++i) {
+            const double a = static_cast<double>(i) / tiles;
+            const double w[4] = {(1 - a) * (1 - b), a * (1 - b), a * b, (1 - a) * b};
+            double x = 0, y = 0, u = 0, vv = 0;
+            for (int k = 0; k < 4; ++k) {
+                x += w[k] * p[k].x;
+                y += w[k] * p[k].y;
+                u += w[k] * uv[k][0];
+                vv += w[k] * uv[k][1];
+            }
+            v.push_back(SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, c,
+                                   {static_cast<float>(u), static_cast<float>(vv)}});
+        }
+    }
+    for (int j = 0; j < tiles; ++j)
+        for (int i = 0; i < tiles; ++i) {
+            const int tl = j * (tiles + 1) + i, tr = tl + 1, bl = tl + tiles + 1, br = bl + 1;
+            idx.insert(idx.end(), {tl, tr, br, tl, br, bl});
+        }
+    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::drawTriangles(const TextureSource* texture, const Vertex* vertices, int vertexCount,

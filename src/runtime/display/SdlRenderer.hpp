@@ -50,6 +50,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     int calls_ = 0;
+    /// SDL's software renderer, whose textured triangles must stay small.
+    bool software_ = false;
     std::map<std::uint64_t, std::weak_ptr<Handle>> handles_;  // sources this renderer uploaded
     std::size_t sweepAt_ = 256;
 };

@@ -148,6 +148,31 @@ TEST_F(Offscreen, AlphaBrightnessSaturationAndMasks) {
     EXPECT_TRUE(near(pm.getPixel32(12, 48), 0xFF000000));  // outside the mask, and the mask is not drawn
 }
 
+TEST(SoftwareRenderer, ALargePictureOfALargeAtlasTurnedALittleIsDrawn) {
+    // A 900 × 420 region of a 2240 × 2450 atlas, turned 3°, on a 960 × 540
+    // frame: one such triangle overflows the software rasteriser's
+    // arithmetic.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    auto renderer = SdlRenderer::offscreen(960, 540);
+    ASSERT_TRUE(renderer);
+    auto stage = Stage::create(960, 540);
+    PixelMap pm(2240, 2450, 0xFF000000);
+    pm.fillRect(900, 1680, 900, 420, 0xFF20A040);
+    auto atlas = Texture::fromSource(TextureSource::fromPixels(std::move(pm)));
+    auto picture = make<Image>(Texture::sub(atlas, Rectangle{900, 1680, 900, 420}));
+    picture->setPivotX(450);
+    picture->setPivotY(210);
+    picture->setPosition(480, 290);
+    picture->setRotation(3 * std::numbers::pi / 180);
+    stage->scene()->addChild(picture);
+    stage->render(*renderer, 0xFF000000);
+    auto frame = renderer->readPixels();
+    ASSERT_TRUE(frame);
+    for (auto [x, y] : {std::pair{480, 290}, {100, 200}, {860, 380}, {480, 110}})
+        EXPECT_TRUE(near(frame->getPixel32(x, y), 0xFF20A040)) << x << ", " << y << std::hex << " " << frame->getPixel32(x, y);
+    EXPECT_TRUE(near(frame->getPixel32(20, 20), 0xFF000000));
+}
+
 TEST_F(Offscreen, TexturesComeBackAfterTheRendererLosesThem) {
     auto tex = Texture::fromSource(TextureSource::fromPixels(PixelMap(4, 4, 0xFF00FF00)));
     auto img = make<Image>(tex);

@@ -287,6 +287,20 @@ TEST_F(LayerAnims, TheRestingPlaceIsReadWhenTheTweenIsBuilt) {
     v->coordinate()->setAbsoluteX(500);
     run(0.3);
     EXPECT_DOUBLE_EQ(v->x(), REST_X);
+
+    // The layout puts a view on whole units, and the transitions end there.
+    fresh(sceneXml(cell("c", 0, column("col", animatedLayer("l", "PopUp", "SlideRightOut", 1, "crate",
+                                                             R"(<LayoutData x="300.6" y="400.7" pivotX="center" pivotY="bottom"/>)")))));
+    auto l2 = layerAt(0, 0, 0);
+    ASSERT_DOUBLE_EQ(l2->view()->y(), 400);
+    animOf(l2)->transitionIn();
+    run(0.8);
+    EXPECT_DOUBLE_EQ(l2->view()->x(), 300);
+    EXPECT_DOUBLE_EQ(l2->view()->y(), 400);
+    animOf(l2)->transitonOut();
+    EXPECT_DOUBLE_EQ(l2->view()->x(), 300);
+    run(0.4);
+    EXPECT_DOUBLE_EQ(l2->view()->x(), 300 + W);
 }
 
 TEST_F(LayerAnims, ASecondRequestStartsOverFromTheStartValues) {
