@@ -61,6 +61,9 @@ class ToolCommandLines(unittest.TestCase):
             ("korvelo_sceneview", ["out", "--size", "800x600"], "--size is for the window"),
             ("korvelo_sceneview", ["--window", "--size", "big"], "--size takes WIDTHxHEIGHT"),
             ("korvelo_sceneview", ["--window", "menu", "night"], "the window shows one scene"),
+            ("korvelo_sceneview", ["out", "--stagger", "0.15"], "--stagger is for --transitions"),
+            ("korvelo_sceneview", ["--transitions", "out", "--stagger", "-1"], "--stagger takes seconds"),
+            ("korvelo_sceneview", ["--transitions", "--window"], "--transitions draws strips, not a window"),
         ]
         for tool, args, message in cases:
             with self.subTest(tool=tool, args=args):

@@ -252,7 +252,8 @@ int window(const std::string& first, int width, int height) {
 
 int main(int argc, char** argv) {
     bool inWindow = false, transitions = false;
-    double scale = 0, stagger = 0;
+    // Unset until given: the strips are drawn smaller than the sheets.
+    double scale = std::nan(""), stagger = 0;
     std::string out, size;
     std::vector<std::string> ids;
     cli::Args args("korvelo_sceneview",
@@ -276,7 +277,7 @@ int main(int argc, char** argv) {
             return window(ids.empty() ? "level1" : ids.front(), width, height);
         }
         if (out.empty()) return args.fail("missing OUT_DIR");
-        if (scale == 0) scale = transitions ? 0.3 : 0.5;
+        if (std::isnan(scale)) scale = transitions ? 0.3 : 0.5;
         if (!(scale > 0)) return args.fail("--scale takes a factor above 0");
         if (!size.empty()) return args.fail("--size is for the window");
         if (stagger != 0 && !transitions) return args.fail("--stagger is for --transitions");

@@ -56,6 +56,18 @@ std::shared_ptr<rt::Tween> moving(const AnimParams& params, bool startAt, double
     return rt::Tween::fromTo(handle, duration, from, to, std::move(options));
 }
 
+/// A moving transition whose values depend on the resting place and size.
+template <class Values>
+std::shared_ptr<rt::Tween> fromRest(const AnimParams& params, bool startAt, double seconds, rt::Ease ease,
+                                    Values values) {
+    auto target = params.target();
+    if (!target) return nullptr;
+    const auto [from, to] = values(restOf(*target));
+    return moving(params, startAt, seconds, ease, from, to);
+}
+
+using Ends = std::pair<rt::Object, rt::Object>;
+
 /// "emptyIn" and "emptyOut": `show` taken out of every tween of the target,
 /// then set at once.
 std::shared_ptr<rt::Tween> empty(const AnimParams& params, double show) {
@@ -116,21 +128,17 @@ AnimGenerator::Function AnimGenerator::GetAnim(std::string_view name) {
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::PopUp(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_POP_UP, T::EASE_POP_UP,
-                  {{"touchable", false}, {"show", 0}, {"animY", r.y + r.h}},
-                  {{"touchable", true}, {"show", 1}, {"animY", r.y}});
+    return fromRest(params, startAt, T::DURATION_POP_UP, T::EASE_POP_UP, [](const Rest& r) {
+        return Ends{{{"touchable", false}, {"show", 0}, {"animY", r.y + r.h}},
+                    {{"touchable", true}, {"show", 1}, {"animY", r.y}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::PopDown(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_POP_DOWN, T::EASE_POP_DOWN,
-                  {{"touchable", true}, {"show", 1}, {"animY", r.y}},
-                  {{"touchable", false}, {"show", 0}, {"animY", r.y + r.h}});
+    return fromRest(params, startAt, T::DURATION_POP_DOWN, T::EASE_POP_DOWN, [](const Rest& r) {
+        return Ends{{{"touchable", true}, {"show", 1}, {"animY", r.y}},
+                    {{"touchable", false}, {"show", 0}, {"animY", r.y + r.h}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::FlipUp(const AnimParams& params, bool startAt) {
@@ -154,51 +162,45 @@ std::shared_ptr<rt::Tween> AnimGenerator::FlipDownCC(const AnimParams& params, b
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::DropDown(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_DROP_DOWN, T::EASE_DROP_DOWN, {{"show", 0}, {"animY", -r.h}},
-                  {{"touchable", true}, {"show", 1}, {"animY", r.y}});
+    return fromRest(params, startAt, T::DURATION_DROP_DOWN, T::EASE_DROP_DOWN, [](const Rest& r) {
+        return Ends{{{"show", 0}, {"animY", -r.h}},
+                    {{"touchable", true}, {"show", 1}, {"animY", r.y}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::LiftUp(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_LIFT_UP, T::EASE_LIFT_UP, {{"show", 1}, {"animY", r.y}},
-                  {{"touchable", false}, {"show", 0}, {"animY", -r.h}});
+    return fromRest(params, startAt, T::DURATION_LIFT_UP, T::EASE_LIFT_UP, [](const Rest& r) {
+        return Ends{{{"show", 1}, {"animY", r.y}},
+                    {{"touchable", false}, {"show", 0}, {"animY", -r.h}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::SlideLeftIn(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_SLIDE_IN, T::EASE_SLIDE_IN, {{"show", 0}, {"animX", r.x - r.w}},
-                  {{"touchable", true}, {"show", 1}, {"animX", r.x}});
+    return fromRest(params, startAt, T::DURATION_SLIDE_IN, T::EASE_SLIDE_IN, [](const Rest& r) {
+        return Ends{{{"show", 0}, {"animX", r.x - r.w}},
+                    {{"touchable", true}, {"show", 1}, {"animX", r.x}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::SlideLeftOut(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_SLIDE_OUT, T::EASE_SLIDE_OUT, {{"show", 1}, {"animX", r.x}},
-                  {{"touchable", false}, {"show", 0}, {"animX", r.x - r.w}});
+    return fromRest(params, startAt, T::DURATION_SLIDE_OUT, T::EASE_SLIDE_OUT, [](const Rest& r) {
+        return Ends{{{"show", 1}, {"animX", r.x}},
+                    {{"touchable", false}, {"show", 0}, {"animX", r.x - r.w}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::SlideRightIn(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_SLIDE_IN, T::EASE_SLIDE_IN, {{"show", 0}, {"animX", r.x + r.w}},
-                  {{"touchable", true}, {"show", 1}, {"animX", r.x}});
+    return fromRest(params, startAt, T::DURATION_SLIDE_IN, T::EASE_SLIDE_IN, [](const Rest& r) {
+        return Ends{{{"show", 0}, {"animX", r.x + r.w}},
+                    {{"touchable", true}, {"show", 1}, {"animX", r.x}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::SlideRightOut(const AnimParams& params, bool startAt) {
-    auto target = params.target();
-    if (!target) return nullptr;
-    const Rest r = restOf(*target);
-    return moving(params, startAt, T::DURATION_SLIDE_OUT, T::EASE_SLIDE_OUT, {{"show", 1}, {"animX", r.x}},
-                  {{"touchable", false}, {"show", 0}, {"animX", r.x + r.w}});
+    return fromRest(params, startAt, T::DURATION_SLIDE_OUT, T::EASE_SLIDE_OUT, [](const Rest& r) {
+        return Ends{{{"show", 1}, {"animX", r.x}},
+                    {{"touchable", false}, {"show", 0}, {"animX", r.x + r.w}}};
+    });
 }
 
 std::shared_ptr<rt::Tween> AnimGenerator::emptyIn(const AnimParams& params, bool) { return empty(params, 1); }

@@ -15,25 +15,16 @@
 
 #include <memory>
 
-#include "scene/helpers/animation/GroupTimelines.hpp"
-#include "scene/interfaces/IAnimContainer.hpp"
+#include "scene/helpers/animation/GroupAnim.hpp"
 
 namespace korvelo::scene {
 
 class BaseColumn;
 
-class ColumnAnim : public IAnimContainer, public std::enable_shared_from_this<ColumnAnim> {
+class ColumnAnim : public GroupAnim {
 public:
     explicit ColumnAnim(const std::shared_ptr<BaseColumn>& column);
 
-    std::shared_ptr<rt::Timeline> transitionIn(unsigned group, std::optional<AnimTiming> timing = std::nullopt,
-                                               int cell = 0, bool kill = true, bool skipExist = false,
-                                               bool defaultPositon = true) override;
-    std::shared_ptr<rt::Timeline> transitionOut(unsigned group, std::optional<AnimTiming> timing = std::nullopt,
-                                                int cell = 0, bool kill = true, bool skipExist = false,
-                                                bool defaultPositon = true) override;
-    [[nodiscard]] const std::string& state() const override { return groups_->state(); }
-    void setState(std::string state) override { groups_->setState(std::move(state)); }
     [[nodiscard]] std::shared_ptr<BaseModel> model() const override;
     [[nodiscard]] std::shared_ptr<BaseColumn> column() const { return column_.lock(); }
 
@@ -41,18 +32,15 @@ public:
     /// in-timeline (with `in`) and out-timeline (with `out`). The state
     /// stays, and the layers stay in the states their stopped tweens left.
     void killGroup(unsigned group, bool in = true, bool out = true);
-    /// Stops its timelines, kills every layer's animator, state "none".
-    void kill() override;
-    /// Stops the tweens of the builder and of the column view and every
-    /// registered timeline; lets go of the column.
-    void dispose();
+
+protected:
+    std::vector<std::shared_ptr<rt::Animation>> collect(const Build& build) override;
+    void killChildren() override;
+    [[nodiscard]] std::shared_ptr<rt::DisplayObject> modelView() const override;
+    void forgetModel() override { column_.reset(); }
 
 private:
-    std::shared_ptr<rt::Timeline> build(bool in, unsigned group, const std::optional<AnimTiming>& timing, bool kill,
-                                        bool skipExist, bool defaultPositon);
-
     std::weak_ptr<BaseColumn> column_;
-    std::shared_ptr<GroupTimelines> groups_;
 };
 
 }  // namespace korvelo::scene

@@ -12,41 +12,27 @@
 #include <memory>
 
 #include "runtime/Events.hpp"
-#include "scene/helpers/animation/GroupTimelines.hpp"
-#include "scene/interfaces/IAnimContainer.hpp"
+#include "scene/helpers/animation/GroupAnim.hpp"
 
 namespace korvelo::scene {
 
 class BaseScene;
 
-class SceneAnim : public rt::EventDispatcher, public IAnimContainer {
+class SceneAnim : public rt::EventDispatcher, public GroupAnim {
 public:
     explicit SceneAnim(const std::shared_ptr<BaseScene>& scene);
 
-    std::shared_ptr<rt::Timeline> transitionIn(unsigned group, std::optional<AnimTiming> timing = std::nullopt,
-                                               int cell = 0, bool kill = true, bool skipExist = false,
-                                               bool defaultPositon = true) override;
-    std::shared_ptr<rt::Timeline> transitionOut(unsigned group, std::optional<AnimTiming> timing = std::nullopt,
-                                                int cell = 0, bool kill = true, bool skipExist = false,
-                                                bool defaultPositon = true) override;
-    [[nodiscard]] const std::string& state() const override { return groups_->state(); }
-    void setState(std::string state) override { groups_->setState(std::move(state)); }
     [[nodiscard]] std::shared_ptr<BaseModel> model() const override;
     [[nodiscard]] std::shared_ptr<BaseScene> scene() const { return scene_.lock(); }
 
-    /// Stops its timelines, kills every cell's builder, state "none".
-    void kill() override;
-    /// Stops the tweens of the builder and of the scene view and every
-    /// registered timeline; lets go of the scene. The cells' builders are
-    /// their views' to dispose.
-    void dispose();
+protected:
+    std::vector<std::shared_ptr<rt::Animation>> collect(const Build& build) override;
+    void killChildren() override;
+    [[nodiscard]] std::shared_ptr<rt::DisplayObject> modelView() const override;
+    void forgetModel() override { scene_.reset(); }
 
 private:
-    std::shared_ptr<rt::Timeline> build(bool in, unsigned group, const std::optional<AnimTiming>& timing, int cell,
-                                        bool kill, bool skipExist, bool defaultPositon);
-
     std::weak_ptr<BaseScene> scene_;
-    std::shared_ptr<GroupTimelines> groups_;
 };
 
 }  // namespace korvelo::scene

@@ -1,0 +1,93 @@
+// The group transitions of the store's largest scene, level7 (6 cells, 18
+// columns, 41 layers): building all groups' in-transition, and one step of
+// it while the objects of every plane move.
+//
+// Targets: a build under 1 ms; a step under 0.2 ms (a small part of the
+// quarter frame a running level may spend).
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "data/db/emulator/ContentLoader.hpp"
+#include "data/db/tables/Registration.hpp"
+#include "runtime/Time.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/tween/Tween.hpp"
+#include "scene/helpers/animation/SceneAnim.hpp"
+#include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/SceneView.hpp"
+
+using namespace korvelo;
+
+namespace {
+
+std::shared_ptr<db::SceneData> level7() {
+    std::ifstream in(std::string(KORVELO_CONTENT_DIR) + "/layouts/levelLayout7.xml", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    db::registerContentTypes();
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+    return db::convertLayout(doc, text, "levelLayout7.xml");
+}
+
+/// Level7 on a stage, without pictures (the transitions move layers, not
+/// pixels).
+struct Shown {
+    rt::ManualTime time;
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 540);
+    std::shared_ptr<scene::BaseScene> scene = scene::BaseModel::create<scene::BaseScene>(level7());
+    Shown() { stage->scene()->addChild(scene->view()); }
+    ~Shown() {
+        scene->dispose();
+        stage->dispose();
+        rt::TweenEngine::instance().reset();
+    }
+    scene::SceneAnim& anim() { return *scene->view()->animation(); }
+};
+
+void BM_Level7AllGroupsInBuilt(benchmark::State& state) {
+    Shown shown;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(shown.anim().transitionIn(14));
+        state.PauseTiming();
+        shown.anim().kill();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Level7AllGroupsInBuilt)->Unit(benchmark::kMicrosecond);
+
+void BM_Level7StepWhileObjectsMove(benchmark::State& state) {
+    Shown shown;
+    auto& engine = rt::TweenEngine::instance();
+    // The objects of the planes begin at 0.8 s (after the floors' flip),
+    // 0.15 s apart, and move for 0.75 s each: the engine is stepped a frame
+    // at a time through that stretch, and the build made again after it.
+    std::shared_ptr<rt::Timeline> line;
+    double end = 0;
+    std::size_t moving = 0;
+    for (auto _ : state) {
+        if (shown.time.clock().nowMs() >= end) {
+            state.PauseTiming();
+            shown.anim().kill();
+            line = shown.anim().transitionIn(14, scene::AnimTiming().groupReverse(true).cellsStagger(0.15));
+            line->play();
+            shown.time.clock().advance(850);
+            engine.update();
+            moving = engine.size();
+            end = shown.time.clock().nowMs() + 1300;
+            state.ResumeTiming();
+        }
+        shown.time.clock().advance(1000.0 / 60);
+        engine.update();
+    }
+    state.counters["running"] = static_cast<double>(moving);
+}
+BENCHMARK(BM_Level7StepWhileObjectsMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
