@@ -44,7 +44,13 @@ double pivotFraction(const rt::Value& anchor, const char* low, const char* high)
     return 0;
 }
 
-std::string anchorText(const rt::Value& anchor) { return anchor.isText() ? anchor.asText() : anchor.debugString(); }
+/// One trace line for an anchor that is no position.
+void traceNoPosition(const std::string& id, const char* axis, const rt::Value& anchor) {
+    std::string line = "PhiLayout ";
+    line.append(id).append(": the ").append(axis).append(" anchor '");
+    line.append(anchor.isText() ? anchor.asText() : anchor.debugString()).append("' is no position");
+    rt::traceLine(line);
+}
 
 using AxisWords = PhiLayout::AxisWords;
 constexpr AxisWords kHorizontal{"stageLeft", "stageRight", "stageCenter", "left", "right"};
@@ -198,11 +204,11 @@ void PhiLayout::invalidate() {
 
     const double ax = absoluteX(), ay = absoluteY();
     if (std::isnan(ax))
-        rt::trace("PhiLayout", id + ":", "the horizontal anchor", "'" + anchorText(x_) + "'", "is no position");
+        traceNoPosition(id, "horizontal", x_);
     else
         t->setX(std::floor(ax));
     if (std::isnan(ay))
-        rt::trace("PhiLayout", id + ":", "the vertical anchor", "'" + anchorText(y_) + "'", "is no position");
+        traceNoPosition(id, "vertical", y_);
     else
         t->setY(std::floor(ay));
     if (rotation != 0) t->setRotation(rotation);
