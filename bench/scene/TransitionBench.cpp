@@ -17,7 +17,12 @@
 #include "runtime/Time.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/tween/Tween.hpp"
+#include "scene/helpers/animation/LayerAnim.hpp"
 #include "scene/helpers/animation/SceneAnim.hpp"
+#include "scene/models/layout/BaseCell.hpp"
+#include "scene/models/layout/BaseColumn.hpp"
+#include "scene/models/layout/BaseLayer.hpp"
+#include "scene/views/LayerView.hpp"
 #include "scene/models/layout/BaseScene.hpp"
 #include "scene/views/SceneView.hpp"
 
@@ -49,6 +54,15 @@ struct Shown {
         rt::TweenEngine::instance().reset();
     }
     scene::SceneAnim& anim() { return *scene->view()->animation(); }
+    /// The layers whose in-transition is under way.
+    std::size_t layersComingIn() const {
+        std::size_t n = 0;
+        for (const auto& cell : scene->cells())
+            for (const auto& column : cell->columns())
+                for (const auto& layer : column->layers())
+                    n += layer->view()->animation()->state() == scene::AnimTiming::IN_PROGRESS;
+        return n;
+    }
 };
 
 void BM_Level7AllGroupsInBuilt(benchmark::State& state) {
@@ -79,14 +93,14 @@ void BM_Level7StepWhileObjectsMove(benchmark::State& state) {
             line->play();
             shown.time.clock().advance(850);
             engine.update();
-            moving = engine.size();
+            moving = shown.layersComingIn();
             end = shown.time.clock().nowMs() + 1300;
             state.ResumeTiming();
         }
         shown.time.clock().advance(1000.0 / 60);
         engine.update();
     }
-    state.counters["running"] = static_cast<double>(moving);
+    state.counters["layersComingIn"] = static_cast<double>(moving);
 }
 BENCHMARK(BM_Level7StepWhileObjectsMove)->Unit(benchmark::kMicrosecond);
 

@@ -86,10 +86,16 @@ struct LayerAnims : AnimTest {
         SCOPED_TRACE(when);
         EXPECT_EQ(v.touchable(), want.touchable.value_or(otherwise.touchable));
         EXPECT_EQ(v.visible(), want.shown.value_or(otherwise.shown));
-        if (want.x) EXPECT_NEAR(v.x(), *want.x, 1e-9);
-        if (want.y) EXPECT_NEAR(v.y(), *want.y, 1e-9);
+        if (want.x) {
+            EXPECT_NEAR(v.x(), *want.x, 1e-9);
+        }
+        if (want.y) {
+            EXPECT_NEAR(v.y(), *want.y, 1e-9);
+        }
         // The display keeps angles in (−π, π]: −π reads π.
-        if (want.rotation) EXPECT_NEAR(std::remainder(v.rotation() - *want.rotation, 2 * PI), 0, 1e-9);
+        if (want.rotation) {
+            EXPECT_NEAR(std::remainder(v.rotation() - *want.rotation, 2 * PI), 0, 1e-9);
+        }
     }
 
     /// The property a row moves, as read from the view.
@@ -121,7 +127,7 @@ TEST_F(LayerAnims, EveryNameOfTheCatalogueFromItsStartValuesToItsEndValues) {
         auto v = l->view();
         auto anim = animOf(l);
         mess(*v, m);
-        const double built = now();
+        const double builtAt = now();
         auto tween = build(AnimParams(anim, 1, 0.25));
         ASSERT_NE(tween, nullptr);
         EXPECT_DOUBLE_EQ(tween->duration(), r.seconds);
@@ -142,7 +148,7 @@ TEST_F(LayerAnims, EveryNameOfTheCatalogueFromItsStartValuesToItsEndValues) {
         double highest = 0, lowest = 0;
         bool fell = false;
         double before = 0;
-        while (now() < built + 0.25 + r.seconds - 0.01) {
+        while (now() < builtAt + 0.25 + r.seconds - 0.01) {
             run(0.005);
             const double f = (moved(*v, r) - startOf(r)) / (endOf(r) - startOf(r));
             highest = std::max(highest, f);
