@@ -75,6 +75,25 @@ bool QuadBatch::addTexture(const std::shared_ptr<Texture>& texture, const Matrix
     return true;
 }
 
+bool QuadBatch::addQuadBatch(const QuadBatch& other, const Matrix& m) {
+    if (!other.first_ || other.vertices_.empty()) return true;
+    if (first_ && first_->source() != other.first_->source()) return false;
+    if (!first_) first_ = other.first_;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.reserve(vertices_.size() + other.vertices_.size());
+    for (const Vertex& v : other.vertices_) {
+        const Point p = m.apply(v.x, v.y);
+        Vertex moved = v;
+        moved.x = static_cast<float>(p.x);
+        moved.y = static_cast<float>(p.y);
+        bounds_ = vertices_.empty() ? Rectangle{p.x, p.y, 0, 0} : bounds_.united({p.x, p.y, 1e-9, 1e-9});
+        vertices_.push_back(moved);
+    }
+    indices_.reserve(indices_.size() + other.indices_.size());
+    for (int i : other.indices_) indices_.push_back(base + i);
+    return true;
+}
+
 void QuadBatch::reset() {
     first_.reset();
     vertices_.clear();

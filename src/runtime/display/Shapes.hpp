@@ -57,7 +57,13 @@ public:
     bool addImage(const Image& image, const Matrix& m, double alpha = 1);
     bool addTexture(const std::shared_ptr<Texture>& texture, const Matrix& m, double alpha = 1,
                     std::uint32_t rgb = 0xFFFFFF);
+    /// Appends every quad of another batch, moved by `m` (the other batch's
+    /// space → this one). A batch of another source is refused (false); an
+    /// empty one adds nothing.
+    bool addQuadBatch(const QuadBatch& other, const Matrix& m);
     void reset();
+    /// The first texture added since the last reset (it fixes the source), or null.
+    [[nodiscard]] const std::shared_ptr<Texture>& texture() const { return first_; }
     [[nodiscard]] int numQuads() const { return static_cast<int>(vertices_.size() / 4); }
 
 protected:

@@ -201,3 +201,35 @@ TEST(Recording, QuadBatchIsOneDrawCallAndRefusesOtherSources) {
     EXPECT_EQ(draws[0].vertexCount, 200);
     EXPECT_DOUBLE_EQ(draws[0].bounds.width, 100);
 }
+
+TEST(Recording, QuadBatchTakesAnotherBatchOfItsSourceMoved) {
+    RecordingRenderer rec(200, 200);
+    auto stage = Stage::create(200, 200);
+    TextureAtlas atlas(testAtlasTexture(), kAtlasXml);
+    QuadBatch part;
+    part.addTexture(atlas.getTexture("red"), {});
+    part.addTexture(atlas.getTexture("blue"), Matrix::translation(10, 0), 0.5);
+    auto merged = make<QuadBatch>();
+    EXPECT_TRUE(merged->addTexture(atlas.getTexture("red"), Matrix::translation(0, 50)));
+    EXPECT_TRUE(merged->addQuadBatch(part, Matrix{2, 0, 0, 2, 100, 20}));
+    EXPECT_EQ(merged->numQuads(), 3);
+    EXPECT_EQ(merged->texture(), atlas.getTexture("red"));
+
+    QuadBatch elsewhere;
+    elsewhere.addTexture(Texture::fromSource(TextureSource::fromPixels(PixelMap(2, 2, 0xFFFFFFFF))), {});
+    EXPECT_FALSE(merged->addQuadBatch(elsewhere, {}));
+    EXPECT_TRUE(merged->addQuadBatch(QuadBatch(), {}));
+    EXPECT_EQ(merged->numQuads(), 3);
+
+    stage->scene()->addChild(merged);
+    stage->render(rec);
+    auto draws = rec.draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].vertexCount, 12);
+    // red at (0, 50) 2×2; the part's red at (100, 20) 4×4 and its blue content
+    // (1, 1)–(3, 3) of a 4×4 frame at (10, 0) → (122, 22)–(126, 26).
+    EXPECT_DOUBLE_EQ(draws[0].bounds.x, 0);
+    EXPECT_DOUBLE_EQ(draws[0].bounds.y, 20);
+    EXPECT_NEAR(draws[0].bounds.right(), 126, 1e-6);
+    EXPECT_NEAR(draws[0].bounds.bottom(), 52, 1e-6);
+}
