@@ -92,6 +92,8 @@ Canvas hangingFrontCanvas(const GarmentLook& g) {
 }
 
 // --- edge on, on a hanger (24 wide, hook at (12, 4)) ---------------------------------------
+// Turned a little towards the aisle, so that a rail of them, 15 apart, overlaps
+// like a full rail: the garment fills most of its 24 and shows a strip of its face.
 
 rt::PixelMap hangingSide(const GarmentLook& g, bool towardsNegative) {
     Color col = garmentColor(g.color, g.tone);
@@ -99,26 +101,27 @@ rt::PixelMap hangingSide(const GarmentLook& g, bool towardsNegative) {
     Canvas c(24, h);
     Path body;
     if (g.type == "pants") {
-        c.stroke(Path().moveTo(4, 9).lineTo(20, 9), 2.2, kHanger);
+        c.stroke(Path().moveTo(3, 9).lineTo(21, 9), 2.2, kHanger);
         hook(c, 12, 4, 0, 0);
-        body = Path().polygon({{7, 10}, {17, 10}, {16, 92}, {8, 92}});
+        body = Path().polygon({{4, 10}, {20, 10}, {20, 92}, {5, 92}});
         c.shape(body, col, 2);
-        detail(c, Path().moveTo(7, 16).lineTo(17, 16), col, 1);
-        detail(c, Path().moveTo(12, 40).lineTo(12, 92), col, 1);
+        c.fill(Path().rect(15, 17, 4, 74), col.shade(0.16f));
+        detail(c, Path().moveTo(4, 16).lineTo(20, 16), col, 1);
+        detail(c, Path().moveTo(12, 38).lineTo(12.5, 92), col, 1);
     } else {
         c.stroke(Path().moveTo(12, 10).lineTo(12, 16), 2, kHanger);
         hook(c, 12, 4, 0, 0);
         double bottom = h - 3;
-        double half = g.type == "sweatshirt" ? 7 : 5.5;
-        body = Path().polygon({{12 - half + 1, 12}, {12 + half - 1, 12}, {12 + half, 24}, {12 + half, bottom},
+        double half = g.type == "sweatshirt" ? 9.5 : 8.5;
+        body = Path().polygon({{12 - half + 2, 12}, {12 + half - 2, 12}, {12 + half, 24}, {12 + half, bottom},
                                {12 - half, bottom}, {12 - half, 24}});
-        if (g.type == "sweatshirt") c.shape(Path().ellipse(15, 15, 6, 6), col.shade(-0.12f), 1, nullptr, 1.3);
+        if (g.type == "sweatshirt") c.shape(Path().ellipse(14, 15, 7, 6), col.shade(-0.12f), 1, nullptr, 1.3);
         c.shape(body, col, 2);
-        // The sleeve seen edge on, the face of the garment as a lighter stripe.
-        double sleeveEnd = g.type == "tshirt" ? 30 : bottom - 8;
-        c.shape(Path().capsule(13, 16, 5, 14, sleeveEnd, 4), col.shade(-0.08f), 1, nullptr, 1.2);
-        c.fill(Path().rect(12 + half - 3, 24, 2, bottom - 26), col.shade(0.18f));
-        if (g.type == "shirt") c.shape(Path().polygon({{8, 11}, {16, 11}, {14, 18}}), col.mix(kWhite, 0.3f), 1, nullptr, 1);
+        // The sleeve along the near side, the face of the garment as a lighter strip.
+        double sleeveEnd = g.type == "tshirt" ? 32 : bottom - 8;
+        c.shape(Path().capsule(9, 16, 6, 8.5, sleeveEnd, 5), col.shade(-0.08f), 1, nullptr, 1.2);
+        c.fill(Path().rect(12 + half - 6, 25, 4.5, bottom - 27), col.shade(0.18f));
+        if (g.type == "shirt") c.shape(Path().polygon({{6, 11}, {18, 11}, {14, 19}}), col.mix(kWhite, 0.3f), 1, nullptr, 1);
         if (g.type == "sweatshirt") c.fill(Path().rect(12 - half, bottom - 5, 2 * half, 5), col.shade(-0.2f));
     }
     auto pm = toPixels(c);

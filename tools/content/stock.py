@@ -166,7 +166,7 @@ def _slots_wall_hanger():
 
 
 SLOTS = {
-    1: [(PILE, 75, 250, None, 1), (PILE, 75, 200, None, -1)],
+    1: [(PILE, 75, 250, None, 1), (PILE, 75, 218, None, -1)],
     2: [(H_XP, 40, 30, 100, -1), (H_XN, 260, 30, 100, -1),
         (PILE, 80, 195, None, 3), (PILE, 200, 195, None, -1)],
     3: _slots_octopus(),

@@ -21,11 +21,7 @@
 //       runs; the arrow keys change the column and the zoom, N and P the
 //       scene
 //
-// Resting state of the camera at zoom z and column c: each cell of depth p
-// is scaled by width(p − z) / width(p) about the column's centre
-// (1110 c + 480, 270), cells with p < z are hidden, the scene view stands at
-// x = −1110 c and only column c of each cell shows. The scene's backdrop is
-// drawn behind at 1110 × 650 from y = −100.
+// The camera's resting state is review::ShownScene's.
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +34,7 @@
 #include "Args.hpp"
 #include "online/RunSummary.hpp"
 #include "review/Review.hpp"
+#include "review/ShownScene.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/display/Shapes.hpp"
 #include "scene/helpers/animation/SceneAnim.hpp"
@@ -52,56 +49,7 @@ using namespace korvelo;
 
 namespace {
 
-/// One scene on the stage in front of its backdrop.
-class Shown {
-public:
-    Shown(review::Session& session, const std::shared_ptr<db::SceneData>& record, const std::shared_ptr<rt::Sprite>& root)
-        : root_(root) {
-        const auto& grid = *scene::PhiMatrix::getInstance();
-        if (auto texture = session.assets().getTexture(record->background)) {
-            backdrop_ = rt::make<rt::Image>(texture);
-            backdrop_->setScaleX(grid.maxWidth / texture->width());
-            backdrop_->setScaleY(grid.maxHeight / texture->height());
-            backdrop_->setY(-100);
-            root_->addChild(backdrop_);
-        }
-        scene_ = scene::BaseModel::create<scene::BaseScene>(record);
-        root_->addChild(scene_->view());
-    }
-    ~Shown() {
-        scene_->dispose();
-        if (backdrop_) backdrop_->removeFromParent(true);
-    }
-    Shown(const Shown&) = delete;
-    Shown& operator=(const Shown&) = delete;
-
-    [[nodiscard]] const scene::BaseScene& scene() const { return *scene_; }
-    [[nodiscard]] scene::SceneAnim& animation() const { return *scene_->view()->animation(); }
-    [[nodiscard]] int columns() const {
-        return scene_->cells().empty() ? 1 : static_cast<int>(scene_->cells().front()->columns().size());
-    }
-
-    /// Puts the scene where the camera rests at zoom z on column c.
-    void rest(int z, int c) {
-        const auto& grid = *scene::PhiMatrix::getInstance();
-        const double cx = grid.maxWidth * c + (grid.width - grid.maxWidth) / 2 + grid.maxWidth / 2, cy = grid.height / 2;
-        for (const auto& cell : scene_->cells()) {
-            const int p = cell->data()->phiIndex;
-            const double s = grid.getRectangle(p - z).width / grid.getRectangle(p).width;
-            auto v = cell->view();
-            v->setScale(s);
-            v->setPosition(cx * (1 - s), cy * (1 - s));
-            v->setShow(p < z ? 0 : 1);
-            for (const auto& column : cell->columns()) column->view()->setVisible(column->data()->index == c);
-        }
-        scene_->view()->setX(-std::floor(grid.maxWidth * c));
-    }
-
-private:
-    std::shared_ptr<rt::Sprite> root_;
-    std::shared_ptr<rt::Image> backdrop_;
-    std::shared_ptr<scene::BaseScene> scene_;
-};
+using Shown = review::ShownScene;
 
 int sheets(const std::filesystem::path& out, const std::vector<std::string>& ids, double scale) {
     review::Session session({});

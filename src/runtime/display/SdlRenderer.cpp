@@ -97,6 +97,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
     return r;
 }
 
+
 SdlRenderer::~SdlRenderer() {
     // Textures die with the renderer: drop its copies first so no source
     // keeps a dangling SDL texture.
@@ -273,7 +274,41 @@ void SdlRenderer::drawTriangles(const TextureSource* texture, const Vertex* vert
         buf[static_cast<std::size_t>(i)] =
             SDL_Vertex{{s.x, s.y}, {to8(s.color.r), to8(s.color.g), to8(s.color.b), to8(s.color.a)}, {s.u, s.v}};
     }
+    if (t && software_) {
+        if (const auto* split = splitTurnedQuads(vertices, indices, indexCount)) {
+            SDL_RenderGeometry(renderer_, t, buf.data(), vertexCount, split->data(), static_cast<int>(split->size()));
+            return;
+        }
+    }
     SDL_RenderGeometry(renderer_, t, buf.data(), vertexCount, indices, indexCount);
+}
+
+// SDL's software renderer draws two textured triangles that make an upright
+// rectangle as one copy of the texture rectangle spanned by two opposite
+// corners' coordinates, which is wrong when the texture runs across the
+// rectangle (a region stored turned in its atlas). A zero-area triangle after
+// each such triangle keeps the pair apart, so both are drawn as triangles.
+const std::vector<int>* SdlRenderer::splitTurnedQuads(const Vertex* v, const int* indices, int indexCount) {
+    auto turned = [&](int a, int b, int c) {
+        // The texture's u runs along y (and v along x) on the triangle's edges.
+        for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+            const float dx = v[q].x - v[p].x, dy = v[q].y - v[p].y, du = v[q].u - v[p].u, dv = v[q].v - v[p].v;
+            if ((dx == 0 && dy != 0 && du != 0) || (dy == 0 && dx != 0 && dv != 0)) return true;
+        }
+        return false;
+    };
+    thread_local std::vector<int> split;
+    split.clear();
+    bool any = false;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        split.insert(split.end(), {a, b, c});
+        if (turned(a, b, c)) {
+            split.insert(split.end(), {a, a, a});
+            any = true;
+        }
+    }
+    return any ? &split : nullptr;
 }
 
 void SdlRenderer::fillRect(const Rectangle& dst, const Matrix& m, Tint color, BlendMode blend) {

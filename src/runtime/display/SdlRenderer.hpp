@@ -3,6 +3,7 @@
 // software otherwise) or on an offscreen surface without any window.
 
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "runtime/display/Renderer.hpp"
@@ -45,6 +46,9 @@ private:
     SdlRenderer() = default;
     struct Handle;
     std::shared_ptr<Handle> handleFor(const TextureSource& source);
+    /// The indices with a zero-area triangle after every triangle whose
+    /// texture runs across it, or null when there is none.
+    static const std::vector<int>* splitTurnedQuads(const Vertex* vertices, const int* indices, int indexCount);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;

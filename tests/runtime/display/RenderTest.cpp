@@ -233,3 +233,37 @@ TEST(Recording, QuadBatchTakesAnotherBatchOfItsSourceMoved) {
     EXPECT_NEAR(draws[0].bounds.right(), 126, 1e-6);
     EXPECT_NEAR(draws[0].bounds.bottom(), 52, 1e-6);
 }
+
+TEST_F(Offscreen, RotatedRegionsShowUprightAsImagesAndInBatches) {
+    // Stored turned clockwise: a 4 × 8 picture in an 8 × 4 region, its
+    // top-left 2 × 2 block at the region's top-right, its bottom-right block
+    // at the bottom-left.
+    PixelMap pm(8, 4, 0xFF00FF00);
+    pm.fillRect(6, 0, 2, 2, 0xFFFF0000);
+    pm.fillRect(0, 2, 2, 2, 0xFF0000FF);
+    auto source = Texture::fromSource(TextureSource::fromPixels(std::move(pm), 1, true));
+    auto picture = Texture::sub(source, {0, 0, 8, 4}, std::nullopt, true);
+    ASSERT_DOUBLE_EQ(picture->width(), 4);
+    ASSERT_DOUBLE_EQ(picture->height(), 8);
+
+    auto image = make<Image>(picture);
+    image->setScale(4);
+    stage->scene()->addChild(image);
+    // One quad alone, and one among others (the software renderer treats an
+    // upright pair of triangles as a rectangle copy).
+    for (double left : {24.0, 44.0}) {
+        auto batch = make<QuadBatch>();
+        batch->addTexture(picture, Matrix{4, 0, 0, 4, left, 0});
+        if (left > 30) batch->addTexture(picture, Matrix{1, 0, 0, 1, left, 40});
+        stage->scene()->addChild(batch);
+    }
+
+    PixelMap out = frame();
+    for (int left : {0, 24, 44}) {
+        SCOPED_TRACE(left);
+        EXPECT_TRUE(near(out.getPixel32(left + 4, 4), 0xFFFF0000));
+        EXPECT_TRUE(near(out.getPixel32(left + 12, 28), 0xFF0000FF));
+        EXPECT_TRUE(near(out.getPixel32(left + 12, 4), 0xFF00FF00));
+        EXPECT_TRUE(near(out.getPixel32(left + 4, 28), 0xFF00FF00));
+    }
+}
