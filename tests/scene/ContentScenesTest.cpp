@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
 #include "data/db/emulator/ContentLoader.hpp"
 #include "media/AssetManager.hpp"
@@ -28,20 +27,12 @@
 #include "scene/views/ContainerView.hpp"
 #include "scene/views/LayerView.hpp"
 #include "scene/views/SceneView.hpp"
+#include "support/ContentAtlases.hpp"
 
 using namespace korvelo;
 using namespace korvelo::scene;
 
 namespace {
-
-/// The atlases in load order, as the texture list names them.
-std::vector<std::string> atlasNames() {
-    std::vector<std::string> names;
-    std::ifstream in(std::string(KORVELO_CONTENT_DIR) + "/textures.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("# atlas ", 0) == 0) names.push_back(line.substr(8, line.find(':') - 8));
-    return names;
-}
 
 struct ContentScenes : ::testing::Test {
     rt::io::ScopedContentRoot root{KORVELO_CONTENT_DIR};
@@ -52,15 +43,7 @@ struct ContentScenes : ::testing::Test {
 
     void SetUp() override {
         content = db::loadContent(KORVELO_CONTENT_DIR);
-        const auto atlases = atlasNames();
-        ASSERT_EQ(atlases.size(), 11u);
-        for (const auto& n : atlases) {
-            store->enqueueWithName("assets/" + n + ".xml", n);
-            store->enqueueWithName("assets/" + n + ".png", n);
-        }
-        store->loadQueue([](double) {});
-        for (int t = 0; store->isLoading() && t < 5000; ++t) time.advance(1);
-        ASSERT_FALSE(store->isLoading());
+        testing_support::loadContentAtlases(*store, time);
     }
     void TearDown() override {
         rt::TweenEngine::instance().reset();

@@ -64,7 +64,9 @@ TEST_F(FloorTest, EachRackCyclesThroughTheTypesItHasShapesFor) {
     for (const auto& rack : InventoryController::instance()->containers()) {
         EXPECT_FALSE(rack->batches().empty());
         for (const auto& stack : rack->organizedHolders())
-            if (stack->instanceData()) EXPECT_NE(stack->quadBatch()->numQuads(), 0);
+            if (stack->instanceData()) {
+                EXPECT_NE(stack->quadBatch()->numQuads(), 0);
+            }
     }
     EXPECT_EQ(InventoryController::messCount(), 0);
 }
