@@ -33,17 +33,11 @@ using namespace korvelo::floor;
 
 namespace {
 
-struct ContentFloor : ::testing::Test {
-    rt::io::ScopedContentRoot root{KORVELO_CONTENT_DIR};
-    rt::ManualTime time;
-    std::shared_ptr<AssetManager> store = AssetManager::getInstance();
-    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 540);
-    db::LoadedContent content;
+struct ContentFloor : testing_support::ContentTest {
     std::vector<std::shared_ptr<scene::BaseScene>> scenes;
 
     void SetUp() override {
-        content = db::loadContent(KORVELO_CONTENT_DIR);
-        testing_support::loadContentAtlases(*store, time);
+        ContentTest::SetUp();
         registerContainerClasses();
         InventoryController::resetInstance();
     }
@@ -51,9 +45,7 @@ struct ContentFloor : ::testing::Test {
         for (const auto& s : scenes) s->dispose();
         InventoryController::clear();
         InventoryController::resetInstance();
-        stage->dispose();
-        AssetManager::disposeAllTextures();
-        AssetManager::resetInstance();
+        ContentTest::TearDown();
     }
 
     void create(const std::string& sceneId) {

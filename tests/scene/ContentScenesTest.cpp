@@ -34,22 +34,10 @@ using namespace korvelo::scene;
 
 namespace {
 
-struct ContentScenes : ::testing::Test {
-    rt::io::ScopedContentRoot root{KORVELO_CONTENT_DIR};
-    rt::ManualTime time;
-    std::shared_ptr<AssetManager> store = AssetManager::getInstance();
-    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 540);
-    db::LoadedContent content;
-
-    void SetUp() override {
-        content = db::loadContent(KORVELO_CONTENT_DIR);
-        testing_support::loadContentAtlases(*store, time);
-    }
+struct ContentScenes : testing_support::ContentTest {
     void TearDown() override {
         rt::TweenEngine::instance().reset();
-        stage->dispose();
-        AssetManager::disposeAllTextures();
-        AssetManager::resetInstance();
+        ContentTest::TearDown();
     }
 };
 

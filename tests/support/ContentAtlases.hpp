@@ -1,15 +1,20 @@
 #pragma once
-// The texture atlases of the content folder, loaded through the asset store
-// as start-up loads them, on a test's manual clock.
+// The content folder as start-up loads it, for tests on a manual clock: the
+// records (tables and one scene record per layout) and the texture atlases
+// through the asset store, and a stage to build scenes on.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/db/emulator/ContentLoader.hpp"
 #include "media/AssetManager.hpp"
 #include "runtime/Time.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/io/Files.hpp"
 
 namespace testing_support {
 
@@ -35,5 +40,25 @@ inline void loadContentAtlases(korvelo::AssetManager& store, rt::ManualTime& tim
     for (int t = 0; store.isLoading() && t < 5000; ++t) time.advance(1);
     ASSERT_FALSE(store.isLoading());
 }
+
+/// The content's records and atlases loaded before each test, a stage to
+/// put scenes on; the stage and every texture released after it.
+struct ContentTest : ::testing::Test {
+    rt::io::ScopedContentRoot root{KORVELO_CONTENT_DIR};
+    rt::ManualTime time;
+    std::shared_ptr<korvelo::AssetManager> store = korvelo::AssetManager::getInstance();
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 540);
+    korvelo::db::LoadedContent content;
+
+    void SetUp() override {
+        content = korvelo::db::loadContent(KORVELO_CONTENT_DIR);
+        loadContentAtlases(*store, time);
+    }
+    void TearDown() override {
+        stage->dispose();
+        korvelo::AssetManager::disposeAllTextures();
+        korvelo::AssetManager::resetInstance();
+    }
+};
 
 }  // namespace testing_support
