@@ -118,20 +118,20 @@ void InventoryController::dropGarment(const std::shared_ptr<GarmentContainer>& r
                                       const std::shared_ptr<db::GarmentData>& garment) {
     if (!rack || !garment) return;
     const auto pictures = scene::recordsOf<db::GarmentInstanceData>(garment->garmentInstances());
+    // Every (picture, placement) of a pile with room whose shapes agree:
+    // placements in pile order, pictures in table order.
     struct Offer {
         std::shared_ptr<DisorganizedHolder> pile;
         std::shared_ptr<db::DisorgPlacementData> placement;
         std::shared_ptr<db::GarmentInstanceData> picture;
     };
-    std::vector<Offer> placements;
-    for (const auto& pile : rack->disorganizedHolders())
-        if (pile->avaibleSpace() > 0)
-            for (const auto& placement : scene::recordsOf<db::DisorgPlacementData>(pile->data()->disorgPlacements()))
-                placements.push_back({pile, placement, nullptr});
     std::vector<Offer> pairs;
-    for (const auto& offer : placements)
-        for (const auto& picture : pictures)
-            if (picture->shapeId == offer.placement->shapeId) pairs.push_back({offer.pile, offer.placement, picture});
+    for (const auto& pile : rack->disorganizedHolders()) {
+        if (!(pile->avaibleSpace() > 0)) continue;
+        for (const auto& placement : scene::recordsOf<db::DisorgPlacementData>(pile->data()->disorgPlacements()))
+            for (const auto& picture : pictures)
+                if (picture->shapeId == placement->shapeId) pairs.push_back({pile, placement, picture});
+    }
     if (pairs.empty()) return;
 
     const Offer& chosen = pairs[static_cast<std::size_t>(utils::Rnd::integer(0, static_cast<double>(pairs.size())))];

@@ -3,26 +3,16 @@
 #include "floor/models/layout/DoorContainer.hpp"
 #include "floor/models/layout/GarmentContainer.hpp"
 #include "floor/models/layout/QueContainer.hpp"
+#include "scene/helpers/ModelFactory.hpp"
 
 namespace korvelo::floor {
 
-namespace {
-
-template <class M>
-void define(const char* recordType) {
-    scene::ContainerModelClasses::define(
-        recordType, [](const std::shared_ptr<db::ContainerData>& record, const scene::ContainerViewClass& viewClass) {
-            return std::static_pointer_cast<scene::BaseContainer>(scene::BaseModel::create<M>(record, viewClass));
-        });
-}
-
-}  // namespace
-
 void registerContainerClasses() {
-    define<GarmentContainer>("GarmentContainerData");
-    define<DropContainer>("DropContainerData");
-    define<QueContainer>("QueContainerData");
-    define<DoorContainer>("DoorContainerData");
+    using scene::ContainerModelClasses, scene::ModelFactory;
+    ContainerModelClasses::define("GarmentContainerData", ModelFactory::containerClass<GarmentContainer>());
+    ContainerModelClasses::define("DropContainerData", ModelFactory::containerClass<DropContainer>());
+    ContainerModelClasses::define("QueContainerData", ModelFactory::containerClass<QueContainer>());
+    ContainerModelClasses::define("DoorContainerData", ModelFactory::containerClass<DoorContainer>());
 }
 
 }  // namespace korvelo::floor

@@ -21,6 +21,11 @@ std::shared_ptr<db::GarmentContainerData> rackRecord(const std::shared_ptr<db::C
     return rack ? rack : std::make_shared<db::GarmentContainerData>();
 }
 
+const db::CharPositionData* spotsOf(const std::shared_ptr<db::ContainerData>& data) {
+    const auto* rack = dynamic_cast<const db::GarmentContainerData*>(data.get());
+    return rack ? rack->charPositionData.get() : nullptr;
+}
+
 /// Moves a flag out of its stack into `view`'s contents, keeping where it
 /// stands and how large it is.
 void moveFlag(rt::DisplayObject& flag, const OrganizedHolder& stack, scene::ContainerView& view) {
@@ -36,7 +41,7 @@ void moveFlag(rt::DisplayObject& flag, const OrganizedHolder& stack, scene::Cont
 GarmentContainer::GarmentContainer(Key key, std::shared_ptr<db::ContainerData> data,
                                    scene::ContainerViewClass viewClass)
     : BaseContainer(key, data, std::move(viewClass)),
-      CharSpots(rackRecord(data)->charPositionData.get()),
+      CharSpots(spotsOf(data)),
       rackData_(rackRecord(data)) {}
 
 void GarmentContainer::buildView() {
