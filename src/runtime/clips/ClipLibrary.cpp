@@ -112,6 +112,9 @@ private:
         std::string file;  // as errors name it: the main file's name, includes relative to its folder
         std::filesystem::path path, dir;
         pugi::xml_document doc;
+        /// Offsets of the line breaks, found on the first line number asked.
+        mutable std::vector<std::ptrdiff_t> breaks;
+        mutable bool indexed = false;
     };
 
     void open(Doc& d, bool main) {
@@ -196,9 +199,14 @@ private:
     }
     int lineAt(std::ptrdiff_t offset) const {
         if (offset < 0) return 0;
-        const std::string& xml = cur_->xml;
-        auto end = xml.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(xml.size()));
-        return 1 + static_cast<int>(std::count(xml.begin(), end, '\n'));
+        if (!cur_->indexed) {
+            for (std::size_t i = 0; i < cur_->xml.size(); ++i)
+                if (cur_->xml[i] == '\n') cur_->breaks.push_back(static_cast<std::ptrdiff_t>(i));
+            cur_->indexed = true;
+        }
+        // Lines are counted by the breaks before the offset.
+        const auto& b = cur_->breaks;
+        return 1 + static_cast<int>(std::lower_bound(b.begin(), b.end(), offset) - b.begin());
     }
     int line(const pugi::xml_node& n) const { return lineAt(n.offset_debug()); }
 
