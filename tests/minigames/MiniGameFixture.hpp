@@ -44,13 +44,15 @@ protected:
     MiniGames() { korvelo::minigames::registerMiniGames(screenstest::pack()); }
 
     /// Opens a mini-game by id as the step machine does; `data` is set last.
-    std::shared_ptr<korvelo::app::IModal> openGame(const std::string& id, rt::Value params) {
+    /// A guid given keeps the random source away from the modal manager.
+    std::shared_ptr<korvelo::app::IModal> openGame(const std::string& id, rt::Value params,
+                                                   const std::string& guid = "") {
         auto popUpClass = korvelo::app::MiniGameRegistry::find(id);
         EXPECT_TRUE(popUpClass) << id;
         if (!popUpClass) return nullptr;
         auto popUp = korvelo::app::ModalController::createModal(stage, *popUpClass,
                                                                 korvelo::app::AppParams::MODAL_MINIGAMES, true,
-                                                                korvelo::app::ModalController::KILL_GROUP, "", 0);
+                                                                korvelo::app::ModalController::KILL_GROUP, guid, 0);
         auto display = popUp->display();
         std::weak_ptr<korvelo::app::IModal> weak = popUp;
         display->addEventListener(korvelo::minigames::MiniGameEvents::GAME_END, [this, weak](rt::Event& e) {
@@ -101,9 +103,9 @@ protected:
     using Card = std::shared_ptr<korvelo::minigames::ProcedureItem>;
 
     /// Opens the game with [id], lets it slide in and closes the instruction.
-    korvelo::minigames::GameMc& start(int procedureId) {
+    korvelo::minigames::GameMc& start(int procedureId, const std::string& guid = "") {
         popUp = std::dynamic_pointer_cast<korvelo::minigames::ProcedureGameModal>(
-            openGame(korvelo::minigames::MINIGAME_PROCEDURE, list({static_cast<double>(procedureId)})));
+            openGame(korvelo::minigames::MINIGAME_PROCEDURE, list({static_cast<double>(procedureId)}), guid));
         run(400);
         tap(centre(*board().child("popupMc.okayButton")));
         return board();
