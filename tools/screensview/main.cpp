@@ -2,11 +2,14 @@
 // manager, as the level flow opens it, over a store backdrop with a customer
 // in close-up, on the manual clock.
 //
-//   korvelo_screensview OUT_DIR [--size WxH]
+//   korvelo_screensview OUT_DIR [--size WxH] [--only PART]
 //
 // Writes one PNG per moment (the pause menu sliding in, open, muted with a
 // button held; the speech bubble sliding, with a picture, with text alone;
-// the badge growing, open, at its end and shrinking; every avatar) and
+// the badge growing, open, at its end and shrinking; every avatar; the
+// manager's pop-ups beside the manager's figure, filled from the game's own
+// rows: level 1's mission brief on both pages, a passed summary with a task
+// and a failed one without, a heartbeat message and both task briefs) and
 // sheet.png with all of them.
 
 #include <cstdio>
@@ -17,22 +20,38 @@
 #include <vector>
 
 #include "app/controllers/ModalController.hpp"
+#include "app/helpers/GameModel.hpp"
+#include "app/helpers/LevelSummary.hpp"
+#include "app/helpers/TaskBriefs.hpp"
 #include "app/utils/AppParams.hpp"
 #include "app/utils/GameParams.hpp"
 #include "media/game/resource/CharResource.hpp"
 #include "review/Review.hpp"
 #include "runtime/display/Shapes.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
+#include "data/db/datas/GameRecords.hpp"
+#include "data/db/datas/StockRecords.hpp"
+#include "data/db/tables/DataBase.hpp"
 #include "screens/views/gui/modals/AchievementsModal.hpp"
 #include "screens/views/gui/modals/ModalDialogue.hpp"
+#include "screens/views/gui/modals/ModalEOL.hpp"
 #include "screens/views/gui/modals/ModalGameMenu.hpp"
+#include "screens/views/gui/modals/ModalLabeling.hpp"
+#include "screens/views/gui/modals/ModalManagerDialogue.hpp"
+#include "screens/views/gui/modals/ModalMissionBrief.hpp"
+#include "screens/views/gui/modals/ModalTransfer.hpp"
 
 using namespace korvelo;
 using korvelo::app::ModalController;
 using korvelo::screens::AchievementsModal;
 using korvelo::screens::BaseModal;
 using korvelo::screens::ModalDialogue;
+using korvelo::screens::ModalEOL;
 using korvelo::screens::ModalGameMenu;
+using korvelo::screens::ModalLabeling;
+using korvelo::screens::ModalManagerDialogue;
+using korvelo::screens::ModalMissionBrief;
+using korvelo::screens::ModalTransfer;
 
 namespace {
 
@@ -72,6 +91,7 @@ public:
         put("centerRack", 80, 330, 0.9);
         put("displayTable", 380, 420, 0.9);
         session_.stage()->scene()->addChild(room);
+        room_ = room;
         customer(*room);
     }
 
@@ -93,6 +113,22 @@ public:
         figure->setScale(s);
         figure->setPosition(960 - 175 - (b.x + b.width / 2) * s, 150 - b.y * s);
         room.addChild(figure);
+        customer_ = figure;
+    }
+
+    /// The store manager at the right edge, as the manager's pop-ups show
+    /// her (null visual: nobody); the customer steps aside meanwhile.
+    void manager(const char* visual) {
+        if (manager_) manager_->removeFromParent(true);
+        manager_.reset();
+        if (customer_) customer_->setVisible(!visual);
+        if (!visual) return;
+        auto tex = session_.assets().getTexture(std::string("female_manager_") + visual);
+        if (!tex) return;
+        auto img = rt::make<rt::Image>(tex);
+        img->setPosition(800 - tex->width() / 2, 540 - tex->height());
+        room_->addChild(img);
+        manager_ = img;
     }
 
     void run(double seconds) { session_.advance(static_cast<int>(seconds * 1000 / kFrameMs + 0.5), kFrameMs); }
@@ -220,34 +256,188 @@ public:
         board->removeFromParent(true);
     }
 
+    /// Level 1's brief: page 1, page 2 counting, page 2 ready.
+    void missionBrief() {
+        manager("inform1_right");
+        auto brief = open<ModalMissionBrief>(app::AppParams::MODAL_WARNING, true, 0);
+        brief->setData(rt::Value(levelRow("level1")));
+        run(0.15);
+        shoot("brief-sliding", "mission brief sliding in");
+        run(0.5);
+        shoot("brief-page1", "level 1's brief, page 1: targets, no stored result");
+        tapOn(*brief, "mcPage1.mcBtnOk");
+        run(2.2);
+        shoot("brief-page2-counting", "page 2 counting (OK disabled)");
+        run(4);
+        shoot("brief-page2-ready", "page 2 ready: BAŞLA enabled");
+        ModalController::killAll();
+
+        // A level played before, from the server's level list: a stored result.
+        auto played = std::make_shared<db::LevelData>(*levelRow("level2"));
+        played->satisfaction = 0.825;
+        played->cleanliness = 0.875;
+        played->satisfactionStar = 3;
+        played->cleanlinessStar = 4;
+        played->score = 21480;
+        brief = open<ModalMissionBrief>(app::AppParams::MODAL_WARNING, true, 0);
+        brief->setData(rt::Value(played));
+        run(0.6);
+        shoot("brief-stored", "level 2's brief with a stored result and a task");
+        ModalController::killAll();
+        sheet_.newRow();
+    }
+
+    /// Summaries made by the level's own rules from the model's measures.
+    void summaries() {
+        auto& model = *app::GameModel::instance();
+        auto level2 = levelRow("level2");
+        model.reset();
+        model.setCumulativeSatisfaction(100);
+        model.setSatisfaction(86.5);
+        model.setCumulativeCleanliness(100);
+        model.setCleanliness(88.2);
+        model.setScore(2310);
+        model.setInteractionCount(9);
+        model.setInteractionCumulativeSat(900);
+        model.setInteractionSat(748);
+        model.setStCount(0);
+        auto passed = app::createGameData(model, *level2);
+        passed->nextGame = app::offersNextGame(app::nextLevelRow(level2->name).get(), passed->success);
+        passed->storedScore = 0;
+        manager(passed->success ? "approve_right" : "warning_right");
+        auto eol = open<ModalEOL>(app::AppParams::MODAL_WARNING, true, 0);
+        eol->setData(rt::Value(passed));
+        run(0.6);
+        shoot("eol-passed", "level 2 passed, task done: a new record");
+        ModalController::killAll();
+
+        auto level1 = levelRow("level1");
+        model.reset();
+        model.setCumulativeSatisfaction(100);
+        model.setSatisfaction(61.4);
+        model.setCumulativeCleanliness(100);
+        model.setCleanliness(81);
+        model.setScore(840);
+        model.setInteractionCount(7);
+        model.setInteractionCumulativeSat(700);
+        model.setInteractionSat(388);
+        auto failed = app::createGameData(model, *level1);
+        auto next = app::nextLevelRow(level1->name);
+        next->locked = true;
+        failed->nextGame = app::offersNextGame(next.get(), failed->success);
+        failed->storedScore = 0;
+        manager(failed->success ? "approve_right" : "warning_right");
+        eol = open<ModalEOL>(app::AppParams::MODAL_WARNING, true, 0);
+        eol->setData(rt::Value(failed));
+        run(0.6);
+        shoot("eol-failed", "level 1 failed, no task: next level locked");
+        ModalController::killAll();
+        model.reset();
+        sheet_.newRow();
+    }
+
+    /// A heartbeat message and both task briefs, as the level flow fills them.
+    void managerPopUps() {
+        auto row = db::DataBase::table("ManagerWarnings")
+                       ->findBy(rt::Value::object({{"name", "satisfactionWarning"}}))
+                       .recordAs<db::ManagerWarningData>();
+        manager(row ? row->visual.c_str() : "warning_right");
+        auto message = open<ModalManagerDialogue>(app::AppParams::MODAL_WARNING, true, 0);
+        message->setData(rt::Value(row));
+        run(0.6);
+        shoot("manager-message", "heartbeat warning: service level falling");
+        ModalController::killAll();
+
+        auto level2 = levelRow("level2");
+        auto labeling = std::make_shared<app::LabelingTaskBrief>();
+        labeling->garmentData = garmentRow(17);
+        labeling->count = level2->stcount;
+        labeling->energy = level2->steng;
+        labeling->satisfaction = level2->stsat;
+        manager("inform1_right");
+        auto brief = open<ModalLabeling>(app::AppParams::MODAL_WARNING, true, 0);
+        brief->setData(rt::Value(labeling));
+        run(0.6);
+        shoot("brief-labeling", "level 2's relabeling brief");
+        ModalController::killAll();
+
+        auto level3 = levelRow("level3");
+        auto from = garmentRow(29), to = garmentRow(27);
+        auto transfer = std::make_shared<app::TransferTaskBrief>();
+        transfer->garmentIdFrom = static_cast<std::int32_t>(from->garmentId);
+        transfer->garmentIdTo = static_cast<std::int32_t>(to->garmentId);
+        transfer->garmentType = from->garmentType;
+        transfer->count = level3->stcount;
+        transfer->energy = level3->steng;
+        transfer->satisfaction = level3->stsat;
+        auto tbrief = open<ModalTransfer>(app::AppParams::MODAL_WARNING, true, 0);
+        tbrief->setData(rt::Value(transfer));
+        run(0.6);
+        shoot("brief-transfer", "level 3's transfer brief");
+        ModalController::killAll();
+        manager(nullptr);
+        sheet_.newRow();
+    }
+
     bool saveSheet() { return sheet_.save((out_ / "sheet.png").string(), "Pop-ups of the screens at 1920 x 1080"); }
 
 private:
+    static std::shared_ptr<db::LevelData> levelRow(const std::string& name) {
+        for (const auto& row : db::DataBase::table("Levels")->rows()->items)
+            if (auto l = row.recordAs<db::LevelData>(); l && l->name == name) return l;
+        throw std::runtime_error("no level " + name);
+    }
+    static std::shared_ptr<db::GarmentData> garmentRow(int id) {
+        auto g = db::DataBase::table("Garments")
+                     ->findBy(rt::Value::object({{"garmentId", id}}))
+                     .recordAs<db::GarmentData>();
+        if (!g) throw std::runtime_error("no garment " + std::to_string(id));
+        return g;
+    }
+    void tapOn(const rt::DisplayObject& popUp, const std::string& path) {
+        auto p = centreOf(popUp, path);
+        auto& stage = *session_.stage();
+        stage.pointerMove(0, p.x, p.y);
+        stage.pointerDown(0, p.x, p.y);
+        stage.pointerUp(0, p.x, p.y);
+        stage.pointerMove(0, 5, 5);
+    }
+
     review::Session session_;
     std::filesystem::path out_;
     review::Sheet sheet_;
     rt::SkeletonFactory figures_;
+    std::shared_ptr<rt::Sprite> room_;
+    std::shared_ptr<rt::DisplayObject> customer_;
+    std::shared_ptr<rt::DisplayObject> manager_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help")) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [--size WxH]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s OUT_DIR [--size WxH] [--only menu|bubble|badge|avatars|brief|summary|manager]\n",
+                     argv[0]);
         return 2;
     }
     std::filesystem::path out = argv[1];
     int w = 1920, h = 1080;
-    for (int i = 2; i + 1 < argc; ++i)
+    std::string only;
+    for (int i = 2; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[++i], "%dx%d", &w, &h);
+        else if (!std::strcmp(argv[i], "--only")) only = argv[++i];
+    }
     std::filesystem::create_directories(out);
     try {
         Viewer v(w, h, out);
         v.backdrop();
-        v.pauseMenu();
-        v.bubble();
-        v.badge();
-        v.avatars();
+        const std::vector<std::pair<std::string, void (Viewer::*)()>> parts{
+            {"menu", &Viewer::pauseMenu},       {"bubble", &Viewer::bubble},       {"badge", &Viewer::badge},
+            {"avatars", &Viewer::avatars},      {"brief", &Viewer::missionBrief},  {"summary", &Viewer::summaries},
+            {"manager", &Viewer::managerPopUps}};
+        for (const auto& [name, part] : parts)
+            if (only.empty() || only == name) (v.*part)();
         if (!v.saveSheet()) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvelo_screensview: %s\n", e.what());

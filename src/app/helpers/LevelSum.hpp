@@ -6,6 +6,7 @@
 // type's empty value.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,13 @@ public:
     bool tick4 = false;
     /// The same as tick4.
     bool tick5 = false;
+
+    /// The level's stored score as it stood when the level began, which the
+    /// summary's record badge compares `scoreSum` with: the level list that
+    /// a save answer fetches may already hold this very result by the time
+    /// the summary opens. Not a number when nobody took it; the summary then
+    /// reads the running level's stored score as it stands.
+    double storedScore = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace korvelo::app

@@ -21,13 +21,6 @@ std::int32_t stars(double percent, double target) {
     return db::toInt32(std::min(5.0, 1 + std::floor((percent - target) / ((100 - target) / 5))));
 }
 
-std::string caption(const char* key) {
-    const db::Table language = db::DataBase::table("Language");
-    if (!language) return {};
-    const auto row = language->findBy(rt::Value::object({{"name", key}})).recordAs<db::LanguageData>();
-    return row ? row->caption : std::string();
-}
-
 }  // namespace
 
 std::shared_ptr<LevelSum> createGameData(const GameModel& model, const db::LevelData& level) {
@@ -62,10 +55,10 @@ std::shared_ptr<LevelSum> createGameData(const GameModel& model, const db::Level
     }
 
     sum->success = serviceMet && tidinessMet;
-    sum->message = caption(serviceMet && tidinessMet ? "Text_EOL_Msg_SpCp"
-                           : serviceMet              ? "Text_EOL_Msg_SpCn"
-                           : tidinessMet             ? "Text_EOL_Msg_SnCp"
-                                                     : "Text_EOL_Msg_SnPn");
+    sum->message = db::LanguageData::captionOf(serviceMet && tidinessMet ? "Text_EOL_Msg_SpCp"
+                                               : serviceMet              ? "Text_EOL_Msg_SpCn"
+                                               : tidinessMet             ? "Text_EOL_Msg_SnCp"
+                                                                         : "Text_EOL_Msg_SnPn");
     sum->scoreSum = sum->satisfactionBonus + sum->score + sum->specialTaskBonus;
     sum->tick1 = serviceMet;
     sum->tick2 = tidinessMet;

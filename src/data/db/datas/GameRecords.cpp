@@ -78,6 +78,13 @@ const RecordType& LevelData::schema() {
     return t;
 }
 
+std::string LanguageData::captionOf(std::string_view key) {
+    const Table language = Joins::table<Language>();
+    if (!language) return {};
+    const auto row = language->findBy(Value::object({{"name", key}})).recordAs<LanguageData>();
+    return row ? row->caption : std::string();
+}
+
 const RecordType& LanguageData::schema() {
     // clang-format off
     static const RecordType t = RecordType::of<LanguageData>("LanguageData", {

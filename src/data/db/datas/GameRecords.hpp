@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/db/engine/DBTableScheme.hpp"
 #include "data/db/engine/Record.hpp"
@@ -87,6 +88,9 @@ class LanguageData : public RecordOf<LanguageData> {
   public:
     std::string name;
     std::string caption;
+    /// The caption of the `Language` row named `key`, or the empty text when
+    /// the table has no such row.
+    [[nodiscard]] static std::string captionOf(std::string_view key);
     static const RecordType& schema();
 };
 

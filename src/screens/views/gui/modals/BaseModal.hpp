@@ -74,11 +74,13 @@
 //                      own things and calls the base.
 // Helpers: later(ms, fn) and ownTimer(ms, repeats) start runtime delays and
 // timers that dispose cancels; raise(type) sends an event by the listening
-// rule; enableInput(on).
+// rule; enableInput(on); assign(value, v) stores a display value and
+// refreshes once init has run.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/utils/IModal.hpp"
@@ -181,6 +183,13 @@ protected:
                                              Taps taps = Taps::Every, TapHandler handler = {});
     /// The name written onto the clip a pointer event was sent to.
     [[nodiscard]] static std::string tappedName(const rt::Event& e);
+
+    /// Stores a display value and refreshes once init has run.
+    template <class T, class V>
+    void assign(T& value, V&& v) {
+        value = std::forward<V>(v);
+        if (initialised_) refresh();
+    }
 
     /// Raises a ModalEvent of `type` by the listening rule.
     void raise(const std::string& type);
