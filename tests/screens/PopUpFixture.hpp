@@ -21,6 +21,7 @@
 #include "runtime/clips/ClipLibrary.hpp"
 #include "runtime/clips/MovieClip.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/text/TextField.hpp"
 #include "runtime/tween/Tween.hpp"
 #include "screens/views/gui/modals/BaseModal.hpp"
 
@@ -110,6 +111,15 @@ protected:
             stage, korvelo::screens::BaseModal::classOf<T>(pack()), group, modal, kill, "", alpha));
     }
 
+    /// Opened as the store manager's presenter opens its pop-ups: group
+    /// "warning", modal, kill group, a transparent backdrop; then its data.
+    template <class T>
+    std::shared_ptr<T> openManagerPopUp(rt::Value data) {
+        auto p = open<T>("warning", true, korvelo::app::ModalController::KILL_GROUP, 0);
+        p->setData(std::move(data));
+        return p;
+    }
+
     /// The stage point at the centre of a child of a clip.
     static rt::Point centreOf(const rt::MovieClip& clip, const std::string& path) {
         auto c = clip.child(path);
@@ -124,6 +134,25 @@ protected:
         stage->pointerUp(0, p.x, p.y);
     }
     void tap(const rt::MovieClip& clip, const std::string& path) { tap(centreOf(clip, path)); }
+
+    /// What a pop-up's child shows: the text of a field, the frame and label
+    /// of a clip, whether a display object is visible.
+    static std::string textOf(const rt::MovieClip& clip, const std::string& path) {
+        auto t = clip.childAs<rt::TextField>(path);
+        return t ? t->text() : "<no " + path + ">";
+    }
+    static int frameOf(const rt::MovieClip& clip, const std::string& path) {
+        auto c = clip.childAs<rt::MovieClip>(path);
+        return c ? c->currentFrame() : -1;
+    }
+    static std::string labelOf(const rt::MovieClip& clip, const std::string& path) {
+        auto c = clip.childAs<rt::MovieClip>(path);
+        return c ? c->currentLabel() : "<no " + path + ">";
+    }
+    static bool shown(const rt::MovieClip& clip, const std::string& path) {
+        auto c = clip.child(path);
+        return c && c->visible();
+    }
 
     static bool registered(const std::shared_ptr<korvelo::app::IModal>& p) {
         for (const auto& [group, list] : korvelo::app::ModalController::instances())

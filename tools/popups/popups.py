@@ -498,12 +498,15 @@ def rays():
     return symbol("McBadgeRays", [layer("rays", [key(1, out)])], comment="Rays around the origin.")
 
 
+def scallop_points(outer, inner, n):
+    """A scalloped rim around the origin: n points, alternately at the outer
+    and the inner radius."""
+    return [((outer if i % 2 == 0 else inner) * math.cos(2 * math.pi * i / n),
+             (outer if i % 2 == 0 else inner) * math.sin(2 * math.pi * i / n)) for i in range(n)]
+
+
 def rosette():
-    scallops = []
-    for i in range(48):
-        r = 80 if i % 2 == 0 else 72
-        a = 2 * math.pi * i / 48
-        scallops.append((r * math.cos(a), r * math.sin(a)))
+    scallops = scallop_points(80, 72, 48)
     return symbol("McBadgeRosette", [layer("rosette", [key(1, [
         poly(scallops, color=YELLOW, line=2.5, lineColor=YELLOW_DARK, shadow=16, shadowY=6, shadowAlpha=0.3),
         circle(0, 0, 63, color=TEAL, line=3, lineColor=TEAL_DARK),
@@ -858,13 +861,8 @@ def eol_results():
 
 
 def record_seal():
-    scallops = []
-    for i in range(36):
-        r = 40 if i % 2 == 0 else 35.5
-        a = 2 * math.pi * i / 36
-        scallops.append((r * math.cos(a), r * math.sin(a)))
     return symbol("McNewRecordSeal", [layer("seal", [key(1, [
-        poly(scallops, color=YELLOW, line=2, lineColor=YELLOW_DARK, shadow=10, shadowY=4, shadowAlpha=0.3),
+        poly(scallop_points(40, 35.5, 36), color=YELLOW, line=2, lineColor=YELLOW_DARK, shadow=10, shadowY=4, shadowAlpha=0.3),
         circle(0, 0, 30, color=CORAL, line=2, lineColor=CORAL_DARK),
         circle(0, 0, 25.5, line=1.5, lineColor=WHITE, lineAlpha=0.5),
         text("YENİ", x=-28, y=-20, width=56, height=18, size=11, bold=True, color=WHITE, align="center"),

@@ -258,6 +258,7 @@ public:
 
     /// Level 1's brief: page 1, page 2 counting, page 2 ready.
     void missionBrief() {
+        sheet_.newRow();
         manager("inform1_right");
         auto brief = open<ModalMissionBrief>(app::AppParams::MODAL_WARNING, true, 0);
         brief->setData(rt::Value(levelRow("level1")));
@@ -279,60 +280,17 @@ public:
         played->satisfactionStar = 3;
         played->cleanlinessStar = 4;
         played->score = 21480;
-        brief = open<ModalMissionBrief>(app::AppParams::MODAL_WARNING, true, 0);
-        brief->setData(rt::Value(played));
-        run(0.6);
-        shoot("brief-stored", "level 2's brief with a stored result and a task");
-        ModalController::killAll();
+        show<ModalMissionBrief>(rt::Value(played), "brief-stored", "level 2's brief with a stored result and a task");
         sheet_.newRow();
     }
 
     /// Summaries made by the level's own rules from the model's measures.
     void summaries() {
-        auto& model = *app::GameModel::instance();
-        auto level2 = levelRow("level2");
-        model.reset();
-        model.setCumulativeSatisfaction(100);
-        model.setSatisfaction(86.5);
-        model.setCumulativeCleanliness(100);
-        model.setCleanliness(88.2);
-        model.setScore(2310);
-        model.setInteractionCount(9);
-        model.setInteractionCumulativeSat(900);
-        model.setInteractionSat(748);
-        model.setStCount(0);
-        auto passed = app::createGameData(model, *level2);
-        passed->nextGame = app::offersNextGame(app::nextLevelRow(level2->name).get(), passed->success);
-        passed->storedScore = 0;
-        manager(passed->success ? "approve_right" : "warning_right");
-        auto eol = open<ModalEOL>(app::AppParams::MODAL_WARNING, true, 0);
-        eol->setData(rt::Value(passed));
-        run(0.6);
-        shoot("eol-passed", "level 2 passed, task done: a new record");
-        ModalController::killAll();
-
-        auto level1 = levelRow("level1");
-        model.reset();
-        model.setCumulativeSatisfaction(100);
-        model.setSatisfaction(61.4);
-        model.setCumulativeCleanliness(100);
-        model.setCleanliness(81);
-        model.setScore(840);
-        model.setInteractionCount(7);
-        model.setInteractionCumulativeSat(700);
-        model.setInteractionSat(388);
-        auto failed = app::createGameData(model, *level1);
-        auto next = app::nextLevelRow(level1->name);
-        next->locked = true;
-        failed->nextGame = app::offersNextGame(next.get(), failed->success);
-        failed->storedScore = 0;
-        manager(failed->success ? "approve_right" : "warning_right");
-        eol = open<ModalEOL>(app::AppParams::MODAL_WARNING, true, 0);
-        eol->setData(rt::Value(failed));
-        run(0.6);
-        shoot("eol-failed", "level 1 failed, no task: next level locked");
-        ModalController::killAll();
-        model.reset();
+        summary("level2", {.service = 86.5, .tidiness = 88.2, .score = 2310, .requests = 9, .requestSat = 748},
+                "eol-passed", "level 2 passed, task done: a new record");
+        summary("level1", {.service = 61.4, .tidiness = 81, .score = 840, .requests = 7, .requestSat = 388},
+                "eol-failed", "level 1 failed, no task: next level locked");
+        app::GameModel::instance()->reset();
         sheet_.newRow();
     }
 
@@ -342,11 +300,7 @@ public:
                        ->findBy(rt::Value::object({{"name", "satisfactionWarning"}}))
                        .recordAs<db::ManagerWarningData>();
         manager(row ? row->visual.c_str() : "warning_right");
-        auto message = open<ModalManagerDialogue>(app::AppParams::MODAL_WARNING, true, 0);
-        message->setData(rt::Value(row));
-        run(0.6);
-        shoot("manager-message", "heartbeat warning: service level falling");
-        ModalController::killAll();
+        show<ModalManagerDialogue>(rt::Value(row), "manager-message", "heartbeat warning: service level falling");
 
         auto level2 = levelRow("level2");
         auto labeling = std::make_shared<app::LabelingTaskBrief>();
@@ -355,11 +309,7 @@ public:
         labeling->energy = level2->steng;
         labeling->satisfaction = level2->stsat;
         manager("inform1_right");
-        auto brief = open<ModalLabeling>(app::AppParams::MODAL_WARNING, true, 0);
-        brief->setData(rt::Value(labeling));
-        run(0.6);
-        shoot("brief-labeling", "level 2's relabeling brief");
-        ModalController::killAll();
+        show<ModalLabeling>(rt::Value(labeling), "brief-labeling", "level 2's relabeling brief");
 
         auto level3 = levelRow("level3");
         auto from = garmentRow(29), to = garmentRow(27);
@@ -370,11 +320,7 @@ public:
         transfer->count = level3->stcount;
         transfer->energy = level3->steng;
         transfer->satisfaction = level3->stsat;
-        auto tbrief = open<ModalTransfer>(app::AppParams::MODAL_WARNING, true, 0);
-        tbrief->setData(rt::Value(transfer));
-        run(0.6);
-        shoot("brief-transfer", "level 3's transfer brief");
-        ModalController::killAll();
+        show<ModalTransfer>(rt::Value(transfer), "brief-transfer", "level 3's transfer brief");
         manager(nullptr);
         sheet_.newRow();
     }
@@ -382,6 +328,46 @@ public:
     bool saveSheet() { return sheet_.save((out_ / "sheet.png").string(), "Pop-ups of the screens at 1920 x 1080"); }
 
 private:
+    /// What a played level leaves in the model, in percent of 100 and of
+    /// 100 per request.
+    struct Played {
+        double service, tidiness, score, requests, requestSat;
+    };
+
+    /// The summary of `levelName` after `played`, beside the manager, as the
+    /// level's end shows it (nothing stored before: a passed level beats it).
+    void summary(const std::string& levelName, const Played& played, const std::string& name,
+                 const std::string& caption) {
+        auto& model = *app::GameModel::instance();
+        auto level = levelRow(levelName);
+        model.reset();
+        model.setCumulativeSatisfaction(100);
+        model.setSatisfaction(played.service);
+        model.setCumulativeCleanliness(100);
+        model.setCleanliness(played.tidiness);
+        model.setScore(played.score);
+        model.setInteractionCount(played.requests);
+        model.setInteractionCumulativeSat(played.requests * 100);
+        model.setInteractionSat(played.requestSat);
+        model.setStCount(0);
+        auto sum = app::createGameData(model, *level);
+        sum->nextGame = app::offersNextGame(app::nextLevelRow(level->name).get(), sum->success);
+        sum->storedScore = level->score;
+        manager(sum->success ? "approve_right" : "warning_right");
+        show<ModalEOL>(rt::Value(sum), name, caption);
+    }
+
+    /// Opens a manager's pop-up with its data, as the presenter does, and
+    /// shoots it open.
+    template <class T>
+    void show(rt::Value data, const std::string& name, const std::string& caption) {
+        auto popUp = open<T>(app::AppParams::MODAL_WARNING, true, 0);
+        popUp->setData(std::move(data));
+        run(0.6);
+        shoot(name, caption);
+        ModalController::killAll();
+    }
+
     static std::shared_ptr<db::LevelData> levelRow(const std::string& name) {
         for (const auto& row : db::DataBase::table("Levels")->rows()->items)
             if (auto l = row.recordAs<db::LevelData>(); l && l->name == name) return l;

@@ -75,30 +75,14 @@ class Summary : public PopUps {
 protected:
     ~Summary() override { GameModel::instance()->setLevelData(nullptr); }
 
-    /// Opened as the manager's presenter opens it: group "warning", modal,
-    /// kill group, a transparent backdrop.
     std::shared_ptr<ModalEOL> openSummary(const std::shared_ptr<LevelSum>& sum) {
-        auto m = open<ModalEOL>("warning", true, ModalController::KILL_GROUP, 0);
-        m->setData(rt::Value(sum));
-        return m;
+        return openManagerPopUp<ModalEOL>(rt::Value(sum));
     }
     /// The running level's stored score, which the record badge falls back on.
     static void storedScore(std::int32_t score) {
         auto level = std::make_shared<db::LevelData>();
         level->score = score;
         GameModel::instance()->setLevelData(level);
-    }
-    static std::string textOf(const ModalEOL& m, const std::string& path) {
-        auto t = m.childAs<rt::TextField>(path);
-        return t ? t->text() : "<no " + path + ">";
-    }
-    static int frameOf(const ModalEOL& m, const std::string& path) {
-        auto c = m.childAs<rt::MovieClip>(path);
-        return c ? c->currentFrame() : -1;
-    }
-    static bool shown(const ModalEOL& m, const std::string& path) {
-        auto c = m.child(path);
-        return c && c->visible();
     }
 };
 

@@ -48,22 +48,6 @@ std::shared_ptr<db::GarmentData> garment(int id, const std::string& type) {
 
 class ManagerPopUps : public PopUps {
 protected:
-    /// Opened as the manager's presenter opens them: group "warning", modal,
-    /// kill group, a transparent backdrop.
-    template <class T>
-    std::shared_ptr<T> openManager(rt::Value data) {
-        auto p = open<T>("warning", true, ModalController::KILL_GROUP, 0);
-        p->setData(std::move(data));
-        return p;
-    }
-    static std::string textOf(const rt::MovieClip& p, const std::string& path) {
-        auto t = p.childAs<rt::TextField>(path);
-        return t ? t->text() : "<no " + path + ">";
-    }
-    static std::string labelOf(const rt::MovieClip& p, const std::string& path) {
-        auto c = p.childAs<rt::MovieClip>(path);
-        return c ? c->currentLabel() : "<no " + path + ">";
-    }
     /// The type children of a type icon that show, in their order.
     static std::vector<std::string> typesShown(const rt::MovieClip& p, const std::string& icon) {
         std::vector<std::string> out;
@@ -88,7 +72,7 @@ TEST_F(ManagerPopUps, TheMessageShowsItsCaptionAndClosesAtTheFirstTapOfOk) {
          {"allWellApprove", "specialTaskLabeling"}) {  // the second has an empty caption
         SCOPED_TRACE(name);
         auto row = warning(name);
-        auto m = openManager<ModalManagerDialogue>(rt::Value(row));
+        auto m = openManagerPopUp<ModalManagerDialogue>(rt::Value(row));
         EXPECT_EQ(textOf(*m, "txtMessage"), row->caption);
         EXPECT_TRUE(m->data().isNull());
         EventLog log(*m);
@@ -108,7 +92,7 @@ TEST_F(ManagerPopUps, TheMessageShowsItsCaptionAndClosesAtTheFirstTapOfOk) {
 }
 
 TEST_F(ManagerPopUps, TheMessageRefreshesOnlyForANewText) {
-    auto m = openManager<ModalManagerDialogue>(rt::Value(warning("smileLow")));
+    auto m = openManagerPopUp<ModalManagerDialogue>(rt::Value(warning("smileLow")));
     auto field = m->childAs<rt::TextField>("txtMessage");
     ASSERT_TRUE(field);
     field->setText("overwritten");
@@ -141,7 +125,7 @@ TEST_F(ManagerPopUps, TheLabelingBriefShowsTheGarmentItsTypeAndTheBonuses) {
         brief->count = 5;
         brief->energy = c.energy;
         brief->satisfaction = c.satisfaction;
-        auto b = openManager<ModalLabeling>(rt::Value(brief));
+        auto b = openManagerPopUp<ModalLabeling>(rt::Value(brief));
         EXPECT_EQ(textOf(*b, "mcTitle.txtTitle"), "ETİKET DEĞİŞTİRME");
         EXPECT_EQ(labelOf(*b, "mcGarmentVisual"), "garmentID" + std::to_string(c.garmentId));
         EXPECT_EQ(typesShown(*b, "mcGarment"), c.typeShown);
@@ -156,7 +140,7 @@ TEST_F(ManagerPopUps, TheLabelingBriefShowsTheGarmentItsTypeAndTheBonuses) {
 TEST_F(ManagerPopUps, AGarmentWithoutAPictureLeavesThePictureWhereItWas) {
     auto brief = std::make_shared<LabelingTaskBrief>();
     brief->garmentData = garment(20, "shirt");
-    auto b = openManager<ModalLabeling>(rt::Value(brief));
+    auto b = openManagerPopUp<ModalLabeling>(rt::Value(brief));
     traces.clear();
     b->setGarmentData(garment(9999, "shirt"));
     EXPECT_EQ(labelOf(*b, "mcGarmentVisual"), "garmentID20");
@@ -171,7 +155,7 @@ TEST_F(ManagerPopUps, TheTransferBriefShowsBothGarmentsOfOneType) {
     brief->count = 6;
     brief->energy = 25;
     brief->satisfaction = 55;
-    auto b = openManager<ModalTransfer>(rt::Value(brief));
+    auto b = openManagerPopUp<ModalTransfer>(rt::Value(brief));
     EXPECT_EQ(textOf(*b, "mcTitle.txtTitle"), "ÜRÜN TRANSFERİ");
     EXPECT_EQ(b->garmentType(), "tshirt");
     EXPECT_EQ(labelOf(*b, "mcGarmentFrom"), "garmentID3");
@@ -201,7 +185,7 @@ TEST_F(ManagerPopUps, ATransferWithoutEitherIdOrTheTypeShowsItsTitleAlone) {
         brief->count = 6;
         brief->energy = 25;
         brief->satisfaction = 55;
-        auto b = openManager<ModalTransfer>(rt::Value(brief));
+        auto b = openManagerPopUp<ModalTransfer>(rt::Value(brief));
         EXPECT_EQ(textOf(*b, "mcTitle.txtTitle"), "ÜRÜN TRANSFERİ");
         for (const char* path : {"mcGarmentFrom", "mcGarmentTo", "mcGarmentIconFrom.mcTshirt.mcTexture",
                                  "mcGarmentIconTo.mcTshirt.mcTexture"})
@@ -218,7 +202,7 @@ TEST_F(ManagerPopUps, ATransferWithoutEitherIdOrTheTypeShowsItsTitleAlone) {
 TEST_F(ManagerPopUps, ASecondOkOnABriefStartsItsSlideOutAgainFromTheRestingPlace) {
     auto brief = std::make_shared<LabelingTaskBrief>();
     brief->garmentData = garment(14, "shirt");
-    auto b = openManager<ModalLabeling>(rt::Value(brief));
+    auto b = openManagerPopUp<ModalLabeling>(rt::Value(brief));
     EventLog log(*b);
     run(400);
     tap(*b, "mcBtnOk");

@@ -35,24 +35,8 @@ std::shared_ptr<db::LevelData> levelRow(int index) {
 
 class Brief : public PopUps {
 protected:
-    /// Opened as the manager's presenter opens it: group "warning", modal,
-    /// kill group, a transparent backdrop.
     std::shared_ptr<ModalMissionBrief> openBrief(const std::shared_ptr<db::LevelData>& level) {
-        auto b = open<ModalMissionBrief>("warning", true, ModalController::KILL_GROUP, 0);
-        b->setData(rt::Value(level));
-        return b;
-    }
-    static std::string textOf(const ModalMissionBrief& b, const std::string& path) {
-        auto t = b.childAs<rt::TextField>(path);
-        return t ? t->text() : "<no " + path + ">";
-    }
-    static int frameOf(const ModalMissionBrief& b, const std::string& path) {
-        auto c = b.childAs<rt::MovieClip>(path);
-        return c ? c->currentFrame() : -1;
-    }
-    static bool shown(const ModalMissionBrief& b, const std::string& path) {
-        auto c = b.child(path);
-        return c && c->visible();
+        return openManagerPopUp<ModalMissionBrief>(rt::Value(level));
     }
 };
 
