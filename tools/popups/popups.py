@@ -882,19 +882,26 @@ RECORD_FRAMES = 60
 
 
 def new_record():
-    seal = lambda f, rot, sc: key(f, [item("clip", name="mcSeal", symbol="McNewRecordSeal", rotation=rot,  # noqa: E731
-                                           scale=sc)], tween=f < RECORD_FRAMES, ease=0.4 if f == 1 else -0.4)
-    glow = lambda f, a, sc: key(f, [circle(0, 0, 46, color=YELLOW_LIGHT, fillAlpha=0.5, alpha=a, scale=sc)],  # noqa: E731
-                                tween=f < RECORD_FRAMES)
+    # Only rotations and alpha move: the shapes keep their scale, so that
+    # nothing is drawn anew as the badge plays.
+    seal = lambda f, rot: key(f, [item("clip", name="mcSeal", symbol="McNewRecordSeal", rotation=rot)],  # noqa: E731
+                              tween=f < RECORD_FRAMES, ease=0.4 if f == 1 else -0.4)
+    glow = lambda f, a: key(f, [circle(0, 0, 50, color=YELLOW_LIGHT, fillAlpha=0.55, alpha=a)],  # noqa: E731
+                            tween=f < RECORD_FRAMES)
+    # Twelve points: a turn of 30 degrees brings the burst back onto itself.
+    burst = lambda f, rot: key(f, [poly(star_points(0, 0, 52, 42, spikes=12), color=YELLOW_LIGHT,  # noqa: E731
+                                        fillAlpha=0.8, rotation=rot)], tween=f < RECORD_FRAMES)
     ribbons = [item("clip", name="mcNewRecordPersonal", symbol="McNewRecordPersonal", y=28),
                item("clip", name="mcNewRecordCompany", symbol="McNewRecordCompany", y=28)]
     return symbol("McNewRecord", [
-        layer("glow", [glow(1, 0.2, 1), glow(30, 0.9, 1.25), glow(RECORD_FRAMES, 0.2, 1)]),
-        layer("seal", [seal(1, -7, 1), seal(30, 7, 1.07), seal(RECORD_FRAMES, -7, 1)]),
+        layer("glow", [glow(1, 0.15), glow(30, 0.8), glow(RECORD_FRAMES, 0.15)]),
+        layer("burst", [burst(1, 0), burst(RECORD_FRAMES, 30)]),
+        layer("seal", [seal(1, -7), seal(30, 7), seal(RECORD_FRAMES, -7)]),
         layer("ribbons", [key(1, ribbons)]),
     ], frames=RECORD_FRAMES,
-        comment="The record badge, centred on the origin: a seal that rocks and pulses over a %d-frame loop whose "
-                "ends meet; it stands still until played. The ribbon names the record." % RECORD_FRAMES)
+        comment="The record badge, centred on the origin: a seal that rocks over a turning burst and a pulsing "
+                "glow, a %d-frame loop whose ends meet; it stands still until played. The ribbon names the record."
+                % RECORD_FRAMES)
 
 
 EOL_BUTTONS = [
@@ -927,7 +934,7 @@ def eol():
         layer("rows", [key(1, rows)]),
         layer("buttons", [key(1, buttons)]),
         layer("record", [key(1, [item("clip", name="mcNewRecord", symbol="McNewRecord", x=EOL_X + EOL_W - 25,
-                                       y=EOL_Y + 36)])]),
+                                       y=EOL_Y + 44)])]),
     ], comment="The end-of-level summary: the results panel and eight rows in one column, the three actions, "
                "and the record badge over the band's right end.")
 
