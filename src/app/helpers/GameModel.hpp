@@ -45,10 +45,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/utils/ILevelScene.hpp"
 #include "data/db/datas/GameRecords.hpp"
 #include "runtime/Events.hpp"
 #include "runtime/Value.hpp"
+#include "scene/models/layout/BaseScene.hpp"
 
 namespace korvelo::app {
 
@@ -60,7 +60,9 @@ public:
     /// The effect played before every write of the score.
     static constexpr const char* SCORE_FX = "ScoreCounter";
 
-    using Scenes = std::map<std::string, std::shared_ptr<ILevelScene>, std::less<>>;
+    /// The level's store and cabin scenes by name. The scene registry owns
+    /// them too, so each may be disposed twice; a second dispose does nothing.
+    using Scenes = std::map<std::string, std::shared_ptr<scene::BaseScene>, std::less<>>;
 
     /// Reachable only through instance().
     explicit GameModel(Token) {}

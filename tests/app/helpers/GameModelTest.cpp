@@ -24,16 +24,12 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr SoundClass kScoreCounter{"sounds", "test_score_counter.ogg"};
 
-/// A scene the model holds; a second dispose does nothing.
-struct FakeScene : ILevelScene {
-    int disposals = 0;
-    bool disposed = false;
-    void dispose() override {
-        if (disposed) return;
-        disposed = true;
-        ++disposals;
-    }
-};
+/// A scene model of an empty layout, as the model holds it.
+std::shared_ptr<scene::BaseScene> sceneOf(const std::string& id) {
+    auto record = std::make_shared<db::SceneData>();
+    record->sceneId = id;
+    return scene::BaseModel::create<scene::BaseScene>(record);
+}
 
 class GameModelTest : public korvelo::testing::SoundFixture {
 protected:
@@ -215,7 +211,7 @@ TEST_F(GameModelTest, MeasuresByNameGoThroughTheirAccessors) {
 }
 
 TEST_F(GameModelTest, ResetReplacesTheSceneMapAndDisposeScenesKeepsItsEntries) {
-    auto store = std::make_shared<FakeScene>(), cabin = std::make_shared<FakeScene>();
+    auto store = sceneOf("level1"), cabin = sceneOf("cabinArea1");
     auto level = std::make_shared<db::LevelData>();
     model->setLevelData(level);
     model->setLevels({"level1", "level1b"});
@@ -224,17 +220,18 @@ TEST_F(GameModelTest, ResetReplacesTheSceneMapAndDisposeScenesKeepsItsEntries) {
     model->scenes().emplace("cabin1", cabin);
 
     model->disposeScenes();
-    EXPECT_EQ(store->disposals, 1);
-    EXPECT_EQ(cabin->disposals, 1);
+    EXPECT_TRUE(store->disposed());
+    EXPECT_TRUE(cabin->disposed());
+    EXPECT_FALSE(store->view()) << "its view released";
     EXPECT_EQ(model->scenes().size(), 2u) << "the entries stay";
     model->disposeScenes();
-    EXPECT_EQ(store->disposals, 1) << "a second dispose is harmless";
+    EXPECT_TRUE(store->disposed()) << "a second dispose is harmless";
 
-    auto other = std::make_shared<FakeScene>();
+    auto other = sceneOf("level2");
     model->scenes()["level2"] = other;
     model->reset();
     EXPECT_TRUE(model->scenes().empty());
-    EXPECT_FALSE(other->disposed) << "reset drops the scenes without disposing them";
+    EXPECT_FALSE(other->disposed()) << "reset drops the scenes without disposing them";
     EXPECT_TRUE(model->levels().empty());
     EXPECT_TRUE(model->cabins().empty());
     EXPECT_EQ(model->levelData(), level) << "the level record stays";

@@ -1,0 +1,297 @@
+#include "scene/controllers/SceneController.hpp"
+
+#include <stdexcept>
+#include <vector>
+
+#include "data/db/tables/DataBase.hpp"
+#include "runtime/Trace.hpp"
+#include "scene/components/BackgroundRotator.hpp"
+#include "scene/events/SceneEvent.hpp"
+#include "scene/helpers/animation/CellAnim.hpp"
+#include "scene/helpers/animation/SceneAnim.hpp"
+#include "scene/models/layout/BaseCell.hpp"
+#include "scene/models/layout/BaseColumn.hpp"
+#include "scene/models/layout/BaseContainer.hpp"
+#include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/CellView.hpp"
+#include "scene/views/SceneView.hpp"
+
+namespace korvelo::scene {
+
+namespace {
+
+std::shared_ptr<SceneController>& slot() {
+    static std::shared_ptr<SceneController> instance;
+    return instance;
+}
+
+constexpr const char* kTable = "containers";
+/// The plane beat of the groups played in and out.
+constexpr double kBeat = 0.15;
+
+std::shared_ptr<SceneAnim> animOf(const std::shared_ptr<BaseScene>& scene) {
+    auto view = scene ? scene->view() : nullptr;
+    return view ? view->animation() : nullptr;
+}
+
+int zoomOf(const BaseScene& scene) {
+    const auto& camera = scene.cameraController();
+    return camera ? camera->zoom() : 0;
+}
+
+/// A built group timeline set going inside a timeline of the registry.
+std::shared_ptr<rt::Timeline> started(std::shared_ptr<rt::Timeline> line) {
+    if (line) line->restart();
+    return line;
+}
+
+void appendIf(rt::Timeline& timeline, const std::shared_ptr<rt::Timeline>& line) {
+    if (started(line)) timeline.append(line);
+}
+
+}  // namespace
+
+SceneController::SceneController() {
+    throw std::logic_error("This is a singleton class, you should use getInstance method!");
+}
+
+SceneController::SceneController(Token) : backdrop_(BackgroundRotator::create()) {}
+
+SceneController::~SceneController() = default;
+
+SceneController* SceneController::existing() { return slot().get(); }
+
+std::shared_ptr<SceneController> SceneController::instance() {
+    auto& s = slot();
+    if (!s) s = std::make_shared<SceneController>(Token{});
+    s->putBackdrop();
+    return s;
+}
+
+void SceneController::putBackdrop() {
+    auto root = root_.lock();
+    if (!root || backdrop_->stage() || backdrop_->parent() == root) return;
+    root->addChildAt(backdrop_, 0);
+}
+
+void SceneController::setDisplayRoot(std::shared_ptr<rt::DisplayObjectContainer> root) {
+    auto& s = slot();
+    if (!s) s = std::make_shared<SceneController>(Token{});
+    auto given = s->root_.lock();
+    if (given && given != root) throw std::logic_error("SceneController: the display root is given once");
+    s->root_ = root;
+    s->putBackdrop();
+}
+
+std::shared_ptr<rt::DisplayObjectContainer> SceneController::displayRoot() {
+    return existing() ? existing()->root_.lock() : nullptr;
+}
+
+void SceneController::resetInstance() {
+    auto s = std::move(slot());
+    if (!s) return;
+    for (auto* line : {&s->showLine_, &s->hideLine_, &s->translation_})
+        if (*line) (*line)->kill();
+    for (const auto& [id, scene] : std::map(s->scenes_)) scene->dispose();
+    s->scenes_.clear();
+    s->current_.reset();
+    s->backdrop_->removeFromParent(true);
+}
+
+void SceneController::addSceneData(std::shared_ptr<db::SceneData> record) {
+    if (!record) return;
+    instance()->records_[record->sceneId] = std::move(record);
+}
+
+std::shared_ptr<db::SceneData> SceneController::sceneData(std::string_view sceneId) {
+    auto self = instance();
+    auto it = self->records_.find(sceneId);
+    return it == self->records_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<BaseScene> SceneController::createScene(const std::string& sceneId, SceneViewClass viewClass,
+                                                        bool override) {
+    auto self = instance();
+    const auto record = sceneData(std::string_view(sceneId).substr(0, sceneId.find("::")));
+    if (!record) {
+        rt::trace("SceneController: no layout registered for the scene", sceneId);
+        return nullptr;
+    }
+    auto it = self->scenes_.find(sceneId);
+    std::shared_ptr<BaseScene> scene;
+    if (override || it == self->scenes_.end()) {
+        if (it != self->scenes_.end()) {
+            auto former = it->second;
+            self->scenes_.erase(it);
+            former->dispose();
+        }
+        scene = BaseModel::create<BaseScene>(record, std::move(viewClass));
+        self->scenes_[sceneId] = scene;
+        self->appendRows(*scene, sceneId);
+    } else {
+        scene = it->second;
+    }
+    if (auto view = scene->view()) {
+        if (auto root = self->root_.lock()) root->addChildAt(view, 0);
+        view->setHidden(true);
+    }
+    scene->setEnabled(false);
+    return scene;
+}
+
+void SceneController::appendRows(const BaseScene& scene, const std::string& sceneId) const {
+    const auto& record = scene.data();
+    const auto cells = recordsOf<db::CellData>(record->cells);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const auto columns = recordsOf<db::ColumnData>(cells[c]->columns);
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            for (const auto& layer : recordsOf<db::LayerData>(columns[k]->layers))
+                for (const auto& container : recordsOf<db::ContainerData>(layer->containers)) {
+                    auto row = std::make_shared<db::NavPathData>();
+                    row->containerName = container->containerName;
+                    row->containerType = container->containerType;
+                    row->columnIndex = static_cast<std::int32_t>(k);
+                    row->cellIndex = static_cast<std::int32_t>(c);
+                    row->sceneId = sceneId;
+                    row->passThrough = container->passThrough;
+                    row->containerData = container;
+                    row->layerData = layer;
+                    row->columnData = columns[k];
+                    row->cellData = cells[c];
+                    row->sceneData = record;
+                    db::DataBase::createTable(kTable)->push(rt::Value(std::move(row)));
+                }
+    }
+}
+
+std::shared_ptr<BaseScene> SceneController::getScene(std::string_view sceneId) {
+    auto self = instance();
+    auto it = self->scenes_.find(sceneId);
+    return it == self->scenes_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<BaseContainer> SceneController::findContainer(std::string_view containerName) {
+    for (const auto& [id, scene] : instance()->scenes_)
+        if (auto container = scene->findContainer(containerName)) return container;
+    return nullptr;
+}
+
+std::shared_ptr<BaseScene> SceneController::currentScene() { return instance()->current_; }
+
+std::shared_ptr<BaseColumn> SceneController::currentView() {
+    auto scene = currentScene();
+    if (!scene) return nullptr;
+    const auto& camera = scene->cameraController();
+    const int zoom = camera ? camera->zoom() : 0;
+    const int column = camera ? camera->columnIndex() : 0;
+    const auto& cells = scene->cells();
+    if (zoom < 0 || static_cast<std::size_t>(zoom) >= cells.size()) return nullptr;
+    const auto& columns = cells[static_cast<std::size_t>(zoom)]->columns();
+    if (column < 0 || static_cast<std::size_t>(column) >= columns.size()) return nullptr;
+    return columns[static_cast<std::size_t>(column)];
+}
+
+std::shared_ptr<BackgroundRotator> SceneController::background() { return instance()->backdrop_; }
+
+std::shared_ptr<rt::Timeline> SceneController::showScene(const std::shared_ptr<BaseScene>& scene) {
+    auto self = instance();
+    auto anim = animOf(scene);
+    if (!anim) return nullptr;
+    if (auto running = std::exchange(self->showLine_, nullptr)) running->complete(true);
+    auto view = scene->view();
+    if (auto root = self->root_.lock()) root->addChild(view);
+    std::weak_ptr<BaseScene> weak = scene;
+    auto line = rt::Timeline::create({.paused = true, .name = "showScene"});
+    line->setOnStart([weak] {
+        if (auto s = weak.lock(); s && s->view()) {
+            s->view()->setHidden(false);
+            s->setEnabled(false);
+        }
+    });
+    std::weak_ptr<SceneController> registry = self;
+    line->setOnComplete([weak, registry] {
+        auto s = weak.lock();
+        if (!s || !s->view()) return;
+        s->view()->setHidden(false);
+        s->setEnabled(true);
+        if (auto r = registry.lock()) {
+            SceneEvent shown(SceneEvent::SCENE_SHOWN, s);
+            r->dispatchEvent(shown);
+        }
+    });
+    anim->kill();
+    const int zoom = zoomOf(*scene);
+    appendIf(*line, anim->transitionIn(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat)));
+    appendIf(*line, anim->transitionIn(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom));
+    appendIf(*line, anim->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+    if (!(line->duration() > 0)) {
+        line->kill();
+        return nullptr;
+    }
+    self->showLine_ = line;
+    line->restart();
+    return line;
+}
+
+std::shared_ptr<rt::Timeline> SceneController::hideScene(const std::shared_ptr<BaseScene>& scene) {
+    auto self = instance();
+    auto anim = animOf(scene);
+    if (!anim) return nullptr;
+    if (auto running = std::exchange(self->hideLine_, nullptr)) running->complete(true);
+    std::weak_ptr<BaseScene> weak = scene;
+    auto line = rt::Timeline::create({.paused = true, .name = "hideScene"});
+    line->setOnStart([weak] {
+        if (auto s = weak.lock(); s && s->view()) {
+            s->view()->setHidden(false);
+            s->setEnabled(false);
+        }
+    });
+    std::weak_ptr<SceneController> registry = self;
+    line->setOnComplete([weak, registry] {
+        auto s = weak.lock();
+        if (!s || !s->view()) return;
+        s->view()->setHidden(true);
+        s->setEnabled(false);
+        if (auto r = registry.lock()) {
+            SceneEvent hidden(SceneEvent::SCENE_HIDDEN, s);
+            r->dispatchEvent(hidden);
+        }
+    });
+    anim->kill();
+    const int zoom = zoomOf(*scene);
+    if (auto chars = started(anim->transitionOut(AnimTiming::GROUP_CHARS, AnimTiming()))) line->insert(chars, 0);
+    if (auto objects = started(
+            anim->transitionOut(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom)))
+        line->insert(objects, 0);
+    appendIf(*line, anim->transitionOut(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat), zoom));
+    if (!(line->duration() > 0)) {
+        line->kill();
+        return nullptr;
+    }
+    self->hideLine_ = line;
+    line->restart();
+    return line;
+}
+
+void SceneController::releaseScene(const std::shared_ptr<BaseScene>& scene) {
+    if (!scene) return;
+    std::erase_if(scenes_, [&](const auto& entry) { return entry.second == scene; });
+    if (current_ == scene) current_.reset();
+    scene->dispose();
+}
+
+void SceneController::killScene(const std::shared_ptr<BaseScene>& scene) { instance()->releaseScene(scene); }
+
+void SceneController::clearData() {
+    auto self = instance();
+    if (auto table = db::DataBase::table(kTable)) table->empty();
+    std::vector<std::shared_ptr<BaseScene>> released;
+    for (const auto& [id, scene] : self->scenes_) {
+        const auto& record = scene->data();
+        const std::string base = record ? record->sceneId : std::string();
+        if (base != "menu" && base != "night") released.push_back(scene);
+    }
+    for (const auto& scene : released) self->releaseScene(scene);
+}
+
+}  // namespace korvelo::scene
