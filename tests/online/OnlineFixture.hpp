@@ -1,7 +1,8 @@
 #pragma once
 // Shared set-up of the online tests: a local gateway, the settings pointing
 // at it, a fresh remoting connection, a store in a temporary folder, a fake
-// credential store and a signed-out user record.
+// credential store and a signed-out user record (OnlineEnvironment, also for
+// fixtures with another base).
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,11 @@ inline constexpr const char* kAysePassword = "doğru-parola-1";
 inline constexpr const char* kMert = "mert@korvelo.test";
 inline constexpr const char* kMertPassword = "ikinci-parola";
 
-class OnlineTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+/// The online set-up on its own, for fixtures that have another base: made
+/// when the fixture is made, undone when it goes.
+class OnlineEnvironment {
+  public:
+    OnlineEnvironment() {
         char tmpl[] = "/tmp/korvelo-online-XXXXXX";
         dir_ = mkdtemp(tmpl);
         korvelo::online::Cookie::reset(dir_);
@@ -37,7 +40,8 @@ class OnlineTest : public ::testing::Test {
         user().removeAllEventListeners();
     }
 
-    void TearDown() override {
+    ~OnlineEnvironment() {
+        gateway.reset();
         korvelo::online::NetConnectionSingleton::reset();
         user().removeAllEventListeners();
         user().resetForTests();
@@ -46,6 +50,9 @@ class OnlineTest : public ::testing::Test {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
+
+    OnlineEnvironment(const OnlineEnvironment&) = delete;
+    OnlineEnvironment& operator=(const OnlineEnvironment&) = delete;
 
     /// Starts a gateway in `mode` and points the settings at it.
     void startGateway(const std::string& mode = "normal", std::vector<std::string> extra = {}) {
@@ -82,6 +89,14 @@ class OnlineTest : public ::testing::Test {
 
   private:
     std::string dir_;
+};
+
+class OnlineTest : public ::testing::Test, public OnlineEnvironment {
+  protected:
+    // The environment comes with the fixture; these stay for the subclasses
+    // that extend them.
+    void SetUp() override {}
+    void TearDown() override {}
 };
 
 }  // namespace testing_support

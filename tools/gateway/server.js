@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 'use strict';
 // Local remoting gateway: serves the service "Tvk" over AMF remoting on a
-// loopback address, plus the web host's session page, for the tests and for
-// playing on one machine.
+// loopback address, plus the web host's session page and the photos of the
+// players linked to the social network (GET /photos/<userId>.png, the
+// addresses the score lists carry), for the tests and for playing on one
+// machine.
 //
 //   node server.js --users users.json [--port 0] [--data DIR]
 //                  [--mode normal|delay|http500|garbage|drop|noreply|mismatch] [--delay MS]
@@ -23,6 +25,7 @@ const https = require('https');
 const net = require('net');
 
 const { decodeRequest, encodeReply, resultBody, statusBody } = require('./amf');
+const { photoPng } = require('./photo');
 const { Service, ServiceError } = require('./service');
 
 const MAX_REQUEST_BYTES = 1 << 20;
@@ -90,6 +93,7 @@ function main() {
   const users = JSON.parse(fs.readFileSync(opts.users, 'utf8'));
   const service = new Service({ users, dataDir: opts.data, levelCount: opts.levels });
   const sessions = new Map();  // session id -> userId
+  const photos = new Map();  // userId -> PNG bytes
 
   function answerRemoting(body, res, mismatch) {
     let messages;
@@ -167,6 +171,19 @@ function main() {
       default:
         break;
     }
+    const photo = /^\/photos\/(\d{1,9})\.png$/.exec(url.pathname);
+    if (photo && req.method === 'GET') {
+      const userId = Number(photo[1]);
+      if (service.photoOf(userId) === '') {
+        res.writeHead(404, { 'Content-Type': 'text/plain' });
+        res.end('no photo');
+        return;
+      }
+      if (!photos.has(userId)) photos.set(userId, photoPng(userId));
+      res.writeHead(200, { 'Content-Type': 'image/png', 'Cache-Control': 'max-age=3600' });
+      res.end(photos.get(userId));
+      return;
+    }
     if (url.pathname === '/getsession.php' && (req.method === 'GET' || req.method === 'POST'))
       return answerSession(req, body, res);
     if (req.method === 'POST' && (url.pathname === '/gateway' || url.pathname === '/amf'))
@@ -179,6 +196,8 @@ function main() {
     : http.createServer(handler);
 
   server.listen(opts.port, opts.host, () => {
+    const host = opts.host.includes(':') ? `[${opts.host}]` : opts.host;
+    service.photoBase = `${opts.tlsCert ? 'https' : 'http'}://${host}:${server.address().port}`;
     process.stdout.write(`port=${server.address().port}\n`);
   });
 

@@ -55,6 +55,9 @@ class Service {
     this.levelCount = levelCount;
     this.dataDir = dataDir;
     this.state = { records: [], share: {}, links: {} };
+    // The gateway's own address ("http://127.0.0.1:PORT"), once it listens:
+    // the linked players' photos are served from there.
+    this.photoBase = '';
     if (dataDir) {
       const file = path.join(dataDir, 'state.json');
       if (fs.existsSync(file)) this.state = JSON.parse(fs.readFileSync(file, 'utf8'));
@@ -118,6 +121,11 @@ class Service {
     };
   }
 
+  // The photo address of a player linked to the social network, else "".
+  photoOf(userId) {
+    return this.photoBase && this.state.links[userId] ? `${this.photoBase}/photos/${userId}.png` : '';
+  }
+
   ranking(filterUserIds) {
     return this.users
       .filter((u) => !filterUserIds || filterUserIds.includes(u.userId))
@@ -175,7 +183,7 @@ class Service {
       nameSurname: u.name,
       score: t.score,
       currentXP: this.xpOf(u.userId),
-      fbPhoto: '',
+      fbPhoto: this.photoOf(u.userId),
     }));
     return { ScoreList, UserStats: this.userStats(userId) };
   }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the clip files of the in-level pop-ups: content/clips/modals.xml
+"""Writes the clip files of the pop-ups: content/clips/modals.xml
 (the pause menu and its buttons, the customer's speech bubble),
 content/clips/badge.xml (the achievement badge, with one avatar frame per
-achievement code of datas/achievements.xml) and content/clips/level_modals.xml
+achievement code of datas/achievements.xml), content/clips/level_modals.xml
 (the mission brief, the end-of-level summary, the manager's message and the
-two special-task briefs).
+two special-task briefs) and content/clips/menu_modals.xml (the menu's
+pop-ups: sign-in, settings, level list, help, statistics; drawn by
+menu_modals.py).
 
 Deterministic: the same sources give the same bytes.
 
@@ -1108,10 +1110,12 @@ def outputs(content_dir):
                for _inst, sym, caption, style, icon, toggle in MENU_BUTTONS]
     modals = document(MODALS_COMMENT, buttons + [game_menu(), dialogue()])
     parts = [rays(), rosette(), banner(), header(), sparkle(), avatar(achievement_codes(content_dir)), badge()]
+    import menu_modals  # noqa: E402 (it uses this module's helpers)
     return {
         os.path.join(content_dir, "clips", "modals.xml"): modals,
         os.path.join(content_dir, "clips", "badge.xml"): document(BADGE_COMMENT, parts),
         os.path.join(content_dir, "clips", "level_modals.xml"): document(LEVEL_MODALS_COMMENT, level_modals()),
+        os.path.join(content_dir, "clips", "menu_modals.xml"): menu_modals.document(content_dir),
     }
 
 

@@ -182,7 +182,19 @@ bool Application::saveFrame(const std::string& path) {
     return pm && pm->savePng(path);
 }
 
-bool Application::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+namespace {
+std::function<bool(const std::string&)>& urlOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+}  // namespace
+
+bool Application::openURL(const std::string& url) {
+    if (const auto& opener = urlOpener()) return opener(url);
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void Application::setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }
 
 double Application::dpi() const {
     float d = 0;

@@ -66,6 +66,9 @@ public:
 
     /// Opens a page in the system browser; false when that is not possible.
     static bool openURL(const std::string& url);
+    /// Replaces what openURL does (tests record the pages instead of starting
+    /// a browser); an empty function restores the system browser.
+    static void setUrlOpener(std::function<bool(const std::string&)> opener);
     /// Screen dots per inch (96 when unknown).
     [[nodiscard]] double dpi() const;
     /// "os; video driver; renderer" description.
