@@ -459,6 +459,7 @@ def level_item():
     captions = [text("Müşteri", x=226, y=15, width=80, height=20, size=12, bold=True, color=MUTED, align="right"),
                 text("Düzen", x=226, y=39, width=80, height=20, size=12, bold=True, color=MUTED, align="right")]
     return symbol("McLevelItem", [
+        layer("area", [key(1, [item("rect", width=ROW_W, height=ROW_H, color=WHITE, fillAlpha=0)])]),
         layer("card", body),
         layer("badge", badge),
         layer("title", [key(1, [text("Pazartesi", name="txtTitleLevel", x=74, y=21, width=150, height=30, size=20,
@@ -739,10 +740,11 @@ def user_item():
                 text("Deneyim", x=w - 156, y=metric_y - 8, width=80, height=18, size=12, bold=True, color=MUTED,
                      align="right")]
     return symbol("McUserItem", [
+        layer("area", [key(1, [item("rect", width=w, height=h, color=WHITE, fillAlpha=0)])]),
         layer("card", [key(1, card_other), key(4, card_own)]),
-        layer("you", [key(1), key(4, [item("rect", x=w - 92, y=-2, width=70, height=22, radius=11, color=YELLOW,
+        layer("you", [key(1), key(4, [item("rect", x=17, y=80, width=46, height=22, radius=11, color=YELLOW,
                                            line=1.5, lineColor=YELLOW_DARK),
-                                      text("SEN", x=w - 92, y=0, width=70, height=20, size=13, bold=True, color=INK,
+                                      text("SEN", x=17, y=82, width=46, height=20, size=13, bold=True, color=INK,
                                            align="center")])]),
         layer("placeholder", [key(1, placeholder)]),
         layer("metrics", [key(1, metrics + captions)]),
@@ -775,6 +777,7 @@ def achievement_icon(codes):
 def achievement_item():
     w, h = ITEM_W, ITEM_H
     return symbol("McAchievementItem", [
+        layer("area", [key(1, [item("rect", width=w, height=h, color=WHITE, fillAlpha=0)])]),
         layer("card", [key(1, [item("rect", x=5, y=4, width=w - 10, height=h - 10, radius=14, color=WHITE, line=1,
                                     lineColor=PANEL_LINE, shadow=6, shadowY=2, shadowAlpha=0.12)]),
                        key(2, [item("rect", x=5, y=4, width=w - 10, height=h - 10, radius=14, color=DISABLED_BG,

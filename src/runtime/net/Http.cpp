@@ -212,6 +212,12 @@ void HttpClient::cancel(RequestId id) {
     if (it == transfers_.end()) return;
     if ((*it)->easy && !(*it)->early) curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
     transfers_.erase(it);
+    // Idle again: the next request hooks the poll anew, as after the last
+    // answer (else a frame loop reset meanwhile would leave it undriven).
+    if (transfers_.empty()) {
+        polling_ = false;
+        hook_.reset();
+    }
 }
 
 std::size_t HttpClient::active() const {

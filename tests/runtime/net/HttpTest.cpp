@@ -141,6 +141,18 @@ TEST(HttpClient, CancelledRequestsNeverCallBack) {
     EXPECT_EQ(cancelled->calls, 0);
 }
 
+TEST(HttpClient, ARequestAfterTheLastOneWasCancelledIsDrivenAfterAFrameLoopReset) {
+    GatewayProcess gw("delay", {"--delay", "200"});
+    auto cancelled = std::make_shared<Outcome>();
+    HttpClient::instance().cancel(post(gw.url("/nowhere"), cancelled));
+    rt::FrameLoop::instance().reset();  // as between two runs of the loop
+    auto next = std::make_shared<Outcome>();
+    post(gw.url("/nowhere"), next);
+    ASSERT_TRUE(pumpUntil([&] { return next->calls > 0; }, 3000)) << "the new request is polled";
+    EXPECT_EQ(next->response.status, 404);
+    EXPECT_EQ(cancelled->calls, 0);
+}
+
 TEST(HttpClient, CookiesAreKeptPerJar) {
     GatewayProcess gw;
     auto jar = std::make_shared<CookieJar>();

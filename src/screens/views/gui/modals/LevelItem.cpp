@@ -10,7 +10,6 @@ namespace korvelo::screens {
 
 std::shared_ptr<LevelItem> LevelItem::create(const rt::ClipLibrary& pack, const rt::Value& record) {
     auto row = pack.createAs<LevelItem>(SYMBOL);
-    row->button_ = AbstractButton::create(row, "level");
     row->cacheAsBitmap = true;
     row->setData(record);
     return row;
@@ -18,7 +17,11 @@ std::shared_ptr<LevelItem> LevelItem::create(const rt::ClipLibrary& pack, const 
 
 LevelItem::LevelItem() {
     addEventListener("addedToStage", [this](rt::Event& e) {
-        if (e.target() == this) redraw();
+        if (e.target() != this) return;
+        // Made on the stage, where the row is disposed on leaving, so that
+        // the button (which holds the clip) never outlives it.
+        if (!button_) button_ = AbstractButton::create(self(), "level");
+        redraw();
     });
     addEventListener("removedFromStage", [this](rt::Event& e) {
         if (e.target() == this) dispose();

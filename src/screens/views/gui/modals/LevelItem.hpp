@@ -3,8 +3,9 @@
 // the list's gap of -6 one scroll step of 66 is one row): the level's title
 // in txtTitleLevel and two rows of stars, mcStarsCustomer and
 // mcStarsCleanliness, whose frame n + 1 shows n stars. The whole row is one
-// kit button ("up", "over", "disabled"), disabled while the level is locked;
-// `signal` hands out its signal set, whose click the list hears.
+// kit button ("up", "over", "disabled"), made when the row first stands on
+// the stage and disabled while the level is locked; `signal` hands out its
+// signal set, whose click the list hears.
 //
 // The row reads its four fields from the record it is given (a `Levels`
 // row, or any object with those keys): `title` ("" without one),
@@ -27,7 +28,7 @@ public:
     static constexpr const char* SYMBOL = "McLevelItem";
     static constexpr int MAX_STARS = 5;
 
-    /// A row made from the pack's symbol, wrapped in its button.
+    /// A row made from the pack's symbol.
     static std::shared_ptr<LevelItem> create(const rt::ClipLibrary& pack, const rt::Value& record);
     LevelItem();
 
@@ -45,7 +46,7 @@ public:
     [[nodiscard]] bool locked() const { return locked_; }
     void setLocked(bool v);
 
-    /// The row button's signal set (null once disposed).
+    /// The row button's signal set (null before the stage and once disposed).
     [[nodiscard]] rt::PointerSignalSet* signal() const { return button_ ? button_->signals() : nullptr; }
     [[nodiscard]] const std::shared_ptr<AbstractButton>& button() const { return button_; }
 
