@@ -30,13 +30,15 @@ inline std::string gatewayUsersFile() {
 
 class GatewayProcess {
   public:
-    explicit GatewayProcess(std::string mode = "normal", std::vector<std::string> extra = {}) {
+    /// `users`: the users file (the tests' two players unless given).
+    explicit GatewayProcess(std::string mode = "normal", std::vector<std::string> extra = {},
+                            std::string users = gatewayUsersFile()) {
         char tmpl[] = "/tmp/korvelo-gateway-XXXXXX";
         if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         dataDir_ = tmpl;
 
         std::string script = std::string(KORVELO_SOURCE_DIR) + "/tools/gateway/server.js";
-        std::vector<std::string> args = {"node", script,   "--users", gatewayUsersFile(), "--mode",
+        std::vector<std::string> args = {"node", script,   "--users", std::move(users), "--mode",
                                          mode,   "--data", dataDir_,  "--stdin-lifeline"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;

@@ -52,10 +52,12 @@ function encodePng(width, height, rgb) {
     chunk('IDAT', zlib.deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }
 
-// The shape under a point: 0 background, 1 shoulders, 2 face, 3 hair, 4 eyes and mouth.
-function shapeAt(x, y) {
+// The shape under a point: 0 background, 1 shoulders, 2 face, 3 hair, 4 eyes
+// and mouth; long hair falls to the shoulders.
+function shapeAt(x, y, longHair) {
   const inEllipse = (cx, cy, rx, ry) => ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1;
   if (inEllipse(48, 36, 21, 19) && (y < 30 || (y < 46 && (x < 32 || x > 64)))) return 3;
+  if (longHair && inEllipse(48, 50, 25, 30) && y > 30 && (x < 32 || x > 64)) return 3;
   if (inEllipse(48, 42, 18, 21)) {
     if (inEllipse(41, 42, 2.4, 2.8) || inEllipse(55, 42, 2.4, 2.8)) return 4;
     const r = Math.hypot(x - 48, y - 47);
@@ -74,13 +76,14 @@ function photoPng(userId) {
   const colours = [bg, BACKGROUNDS[(id + 3) % BACKGROUNDS.length].map((c) => Math.round(c * 0.8 + 40)),
     SKINS[id % SKINS.length], HAIR[(id >> 1) % HAIR.length], [0x2b, 0x2d, 0x42]];
   const rgb = Buffer.alloc(SIZE * SIZE * 3);
+  const longHair = id % 2 === 1;
   const S = 4;  // samples per side, for smooth edges
   for (let y = 0; y < SIZE; y++) {
     for (let x = 0; x < SIZE; x++) {
       const acc = [0, 0, 0];
       for (let sy = 0; sy < S; sy++) {
         for (let sx = 0; sx < S; sx++) {
-          const c = colours[shapeAt(x + (sx + 0.5) / S, y + (sy + 0.5) / S)];
+          const c = colours[shapeAt(x + (sx + 0.5) / S, y + (sy + 0.5) / S, longHair)];
           acc[0] += c[0];
           acc[1] += c[1];
           acc[2] += c[2];

@@ -109,6 +109,15 @@ def arrow(cx, cy, ink, left=True, size=8, **fade):
                   (cx + d * size * 0.2, cy + size * 0.95)], color=ink, **fade)]
 
 
+def arrow_between(x0, y0, x1, y1, ink, size=9):
+    """A straight arrow from (x0, y0) with its head at (x1, y1)."""
+    length = math.hypot(x1 - x0, y1 - y0)
+    ux, uy = (x1 - x0) / length, (y1 - y0) / length
+    bx, by = x1 - ux * size * 1.2, y1 - uy * size * 1.2
+    return [poly(stroke_points(x0, y0, bx, by, 3.4), color=ink),
+            poly([(x1, y1), (bx - uy * size, by + ux * size), (bx + uy * size, by - ux * size)], color=ink)]
+
+
 def pill(name, caption, style, w, h, size=19, icon=None, icon_right=False, comment=None):
     styles = PILL[style]
     body, drawn = [], {}
@@ -519,7 +528,7 @@ HELP_PAGES = [
      "Yardım isteyen müşterinin üstünde bir işaret belirir. Ona dokun, söylediğini dinle ve en doğru cevabı "
      "seç. Geç kalırsan müşteri bekler, sonra üzülüp gider.",
      "talk"),
-    ("Enerji, Gülümseme ve Yıldızlar",
+    ("Enerji ve Gülümseme",
      "Her iş biraz enerji harcar; atıştırmalıklarla enerjini tazele ve gülümsemeyi unutma. Vardiya bitince "
      "müşteri memnuniyeti ve mağaza düzeni için yıldız, puan ve başarı kazanırsın.",
      "stars"),
@@ -543,16 +552,17 @@ def help_picture(kind, cx, cy):
         arrows = arrow(cx - 96, cy, TEAL, left=True, size=12) + arrow(cx + 96, cy, TEAL, left=False, size=12)
         return phone + hand + arrows
     if kind == "fold":
-        out = [item("rect", x=cx - 90, y=cy + 52, width=180, height=8, radius=3, color="#8C6B45")]
+        out = [item("rect", x=cx - 112, y=cy + 60, width=172, height=8, radius=3, color="#8C6B45")]
         for i, (c, d) in enumerate(((CORAL, CORAL_DARK), ("#5B8DEF", "#3F6FC9"), ("#7BC47F", "#5AA05E"))):
-            yy = cy + 30 - i * 24
-            out.append(item("rect", x=cx - 70, y=yy, width=140, height=22, radius=5, color=c, line=2, lineColor=d))
-            out.append(item("rect", x=cx - 70, y=yy + 8, width=140, height=3, color=d, fillAlpha=0.5))
-        shirt = [(cx + 40, cy - 92), (cx + 60, cy - 100), (cx + 80, cy - 100), (cx + 100, cy - 92),
-                 (cx + 114, cy - 74), (cx + 102, cy - 66), (cx + 96, cy - 74), (cx + 96, cy - 36), (cx + 44, cy - 36),
-                 (cx + 44, cy - 74), (cx + 38, cy - 66), (cx + 26, cy - 74)]
-        out.append(poly(shirt, color=YELLOW, line=2, lineColor=YELLOW_DARK, rotation=None))
-        out += arrow(cx + 50, cy - 16, TEAL, left=True, size=10)
+            yy = cy + 36 - i * 24
+            out.append(item("rect", x=cx - 96, y=yy, width=140, height=22, radius=5, color=c, line=2, lineColor=d))
+            out.append(item("rect", x=cx - 96, y=yy + 8, width=140, height=3, color=d, fillAlpha=0.5))
+        sx, sy = cx + 44, cy - 100  # the shirt's top-left
+        shirt = [(sx + 14, sy + 8), (sx + 30, sy), (sx + 48, sy), (sx + 64, sy + 8), (sx + 76, sy + 24),
+                 (sx + 66, sy + 31), (sx + 60, sy + 24), (sx + 60, sy + 60), (sx + 18, sy + 60), (sx + 18, sy + 24),
+                 (sx + 12, sy + 31), (sx + 2, sy + 24)]
+        out.append(poly(shirt, color=YELLOW, line=2, lineColor=YELLOW_DARK))
+        out += arrow_between(sx + 30, sy + 70, cx + 10, cy - 20, TEAL)
         return out
     if kind == "talk":
         head = [circle(cx - 40, cy - 20, 30, color="#F2C9A0", line=2, lineColor="#D9A878"),
@@ -582,22 +592,24 @@ def help_picture(kind, cx, cy):
 
 
 def help_pages():
+    """One layer per page, shown on its frame only: a text field keeps its
+    text from one key to the next of its layer, so pages cannot share one."""
     x, y, w, h = HELP_X, HELP_Y, HELP_W, HELP_H
     n = len(HELP_PAGES)
-    pics, texts, dots = [], [], []
+    pages = []
     for i, (heading, body, pic) in enumerate(HELP_PAGES, start=1):
-        pics.append(key(i, [circle(x + 170, y + 215, 118, color=TEAL_PALE)] + help_picture(pic, x + 170, y + 215)))
-        texts.append(key(i, [
-            text("%d / %d" % (i, n), x=x + 320, y=y + 86, width=100, height=22, size=14, bold=True, color=CORAL),
-            text(heading, x=x + 320, y=y + 110, width=310, height=64, size=23, bold=True, color=TEAL_DARK,
-                 multiline=True, wordWrap=True),
-            text(body, x=x + 320, y=y + 176, width=310, height=170, size=16, color=INK, multiline=True,
-                 wordWrap=True, leading=4)]))
         marks = []
         for j in range(n):
             cx = x + w / 2 - (n - 1) * 11 + j * 22
             marks.append(circle(cx, y + h - 78, 5, color=TEAL if j == i - 1 else RAIL))
-        dots.append(key(i, marks))
+        content = [circle(x + 170, y + 215, 118, color=TEAL_PALE)] + help_picture(pic, x + 170, y + 215) + marks + [
+            text("%d / %d" % (i, n), x=x + 320, y=y + 86, width=100, height=22, size=14, bold=True, color=CORAL),
+            text(heading, x=x + 320, y=y + 110, width=310, height=64, size=23, bold=True, color=TEAL_DARK,
+                 multiline=True, wordWrap=True),
+            text(body, x=x + 320, y=y + 176, width=310, height=170, size=16, color=INK, multiline=True,
+                 wordWrap=True, leading=4)]
+        keys = ([key(1)] if i > 1 else []) + [key(i, content)] + ([key(i + 1)] if i < n else [])
+        pages.append(layer("page%d" % i, keys))
     bw = 180
     buttons = [item("clip", name="mcBtnPrev", symbol="McBtnHelpPrev", x=x + 30, y=y + h - 58),
                item("clip", name="mcBtnNext", symbol="McBtnHelpNext", x=x + w - 30 - bw, y=y + h - 58),
@@ -608,11 +620,8 @@ def help_pages():
         layer("band", [key(1, band(x, y, w) + [
             text("YARDIM", x=x + (w - TITLE_W) / 2, y=y + 13, width=TITLE_W, height=34, size=24, bold=True,
                  color=WHITE, align="center")])]),
-        layer("pictures", pics),
-        layer("texts", texts),
-        layer("dots", dots),
-        layer("buttons", [key(1, buttons)]),
-    ], frames=n, comment="The help pages, one a frame (%d), with previous, next and back buttons." % n)
+    ] + pages + [layer("buttons", [key(1, buttons)])],
+        frames=n, comment="The help pages, one a frame (%d), with previous, next and back buttons." % n)
 
 
 # --------------------------------------------------------------------------- statistics
@@ -655,7 +664,7 @@ def tab(name, caption):
         fill, line, ink, alpha = looks[state]
         fade = {"alpha": alpha} if alpha < 1 else {}
         lift = -3 if state.startswith("selected") else 0
-        body.append(key(index, [item("rect", y=lift, width=w, height=h - lift + 10, radius=12, color=fill, line=1.5,
+        body.append(key(index, [item("rect", y=lift, width=w, height=h - lift, radius=12, color=fill, line=1.5,
                                      lineColor=line, **fade)]))
         parts = [text(caption, y=10 + lift / 2, width=w, height=26, size=15, bold=True, color=ink, align="center",
                       **fade)]
@@ -788,15 +797,15 @@ def achievement_item():
                                     scale=0.92, alpha=0.4, playing=False)])]),
         layer("mark", [key(1, [circle(w - 40, 34, 15, color="#43A047")] + check(w - 40, 34, 1.0)),
                        key(2, [circle(w - 40, 34, 15, color="#DDE1E8")] + lock(w - 40, 34, 0.9))]),
-        layer("texts", [key(1, [text("Pazartesi Tamam", name="txtTitle", x=140, y=26, width=340, height=30, size=20,
+        layer("texts", [key(1, [text("Pazartesi Tamam", name="txtTitle", x=140, y=34, width=340, height=30, size=20,
                                      bold=True, color=INK),
                                 text("Pazartesi vardiyasını başarıyla tamamladın.", name="txtDescription", x=140,
-                                     y=60, width=370, height=60, size=15, color=MUTED, multiline=True, wordWrap=True,
+                                     y=68, width=370, height=60, size=15, color=MUTED, multiline=True, wordWrap=True,
                                      leading=2)]),
-                        key(2, [text("Pazartesi Tamam", name="txtTitle", x=140, y=26, width=340, height=30, size=20,
+                        key(2, [text("Pazartesi Tamam", name="txtTitle", x=140, y=34, width=340, height=30, size=20,
                                      bold=True, color=INK, alpha=0.6),
                                 text("Pazartesi vardiyasını başarıyla tamamladın.", name="txtDescription", x=140,
-                                     y=60, width=370, height=60, size=15, color=MUTED, multiline=True, wordWrap=True,
+                                     y=68, width=370, height=60, size=15, color=MUTED, multiline=True, wordWrap=True,
                                      leading=2, alpha=0.8)])]),
     ], frames=2, labels=[("up", 1), ("disabled", 2)],
         comment="An achievement row, %d x %d: \"up\" gained (a green tick), \"disabled\" not yet (greyed, a "

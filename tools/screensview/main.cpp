@@ -9,7 +9,8 @@
 // the badge growing, open, at its end and shrinking; every avatar; the
 // manager's pop-ups beside the manager's figure, filled from the game's own
 // rows: level 1's mission brief on both pages, a passed summary with a task
-// and a failed one without, a heartbeat message and both task briefs) and
+// and a failed one without, a heartbeat message and both task briefs; the
+// menu's pop-ups with the data of a local gateway, see MenuShots.hpp) and
 // sheet.png with all of them.
 
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "app/utils/AppParams.hpp"
 #include "app/utils/GameParams.hpp"
 #include "media/game/resource/CharResource.hpp"
+#include "MenuShots.hpp"
 #include "review/Review.hpp"
 #include "runtime/display/Shapes.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
@@ -57,7 +59,7 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;
 
-class Viewer {
+class Viewer : public korvelo::screensview::ShotHost {
 public:
     Viewer(int w, int h, std::filesystem::path out)
         : session_({.width = w, .height = h, .clearColor = 0xFFF4EEE4}), out_(std::move(out)), sheet_(3, 0.34) {}
@@ -133,7 +135,12 @@ public:
 
     void run(double seconds) { session_.advance(static_cast<int>(seconds * 1000 / kFrameMs + 0.5), kFrameMs); }
 
-    void shoot(const std::string& name, const std::string& caption) {
+    review::Session& session() override { return session_; }
+    /// The menu's pop-ups, with a local gateway's data.
+    void menuPopUps() { korvelo::screensview::shootMenuPopUps(*this); }
+    void newRow() override { sheet_.newRow(); }
+
+    void shoot(const std::string& name, const std::string& caption) override {
         auto frame = session_.frame();
         frame.savePng((out_ / (name + ".png")).string());
         sheet_.add(std::move(frame), caption);
@@ -403,7 +410,7 @@ private:
 int main(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help")) {
         std::fprintf(stderr,
-                     "usage: %s OUT_DIR [--size WxH] [--only menu|bubble|badge|avatars|brief|summary|manager]\n",
+                     "usage: %s OUT_DIR [--size WxH] [--only menu|bubble|badge|avatars|brief|summary|manager|menus]\n",
                      argv[0]);
         return 2;
     }
@@ -421,7 +428,7 @@ int main(int argc, char** argv) {
         const std::vector<std::pair<std::string, void (Viewer::*)()>> parts{
             {"menu", &Viewer::pauseMenu},       {"bubble", &Viewer::bubble},       {"badge", &Viewer::badge},
             {"avatars", &Viewer::avatars},      {"brief", &Viewer::missionBrief},  {"summary", &Viewer::summaries},
-            {"manager", &Viewer::managerPopUps}};
+            {"manager", &Viewer::managerPopUps}, {"menus", &Viewer::menuPopUps}};
         for (const auto& [name, part] : parts)
             if (only.empty() || only == name) (v.*part)();
         if (!v.saveSheet()) return 1;

@@ -70,6 +70,9 @@ void ModalLevels::initDisplayList() {
     wrapButton("mcBtnBack", "back", Taps::First, [this](rt::Event&) {
         if (auto out = transitonOut()) out->restart();
     });
+    // The pop-up measures as its symbol is drawn: the rows beyond the
+    // list's mask neither lengthen the slide nor move the centring.
+    setBoundsOverride(getBounds(this));
     auto bar = VScrollerControl::create(child("mcVScroller"));
     bar->setSnapInterval(ROW_STEP);
     list_ = ScrollableControl::create(child("mcScrollPanel"), bar);

@@ -65,6 +65,9 @@ void ModalStatistics::initDisplayList() {
     // Decided once for the whole opening.
     tabs_[2]->setDisabled(online::UserObject::instance()->fbLoginRequired());
 
+    // The pop-up measures as its symbol is drawn: the rows beyond the
+    // list's mask neither lengthen the slide nor move the centring.
+    setBoundsOverride(getBounds(this));
     auto bar = VScrollerControl::create(child("mcVScroller"));
     bar->setSnapInterval(ROW_STEP);
     list_ = ScrollableControl::create(child("mcScrollPanel"), bar);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "runtime/text/TextField.hpp"
 #include "screens/PopUpFixture.hpp"
 #include "screens/views/gui/modals/ModalHelp.hpp"
 
@@ -26,6 +28,23 @@ protected:
             "", 0));
         run(400);
         return p;
+    }
+    /// Every text the clip shows now, in drawing order.
+    static std::vector<std::string> texts(const rt::DisplayObjectContainer& c) {
+        std::vector<std::string> out;
+        for (const auto& child : c.children()) {
+            if (!child->visible()) continue;
+            if (auto f = std::dynamic_pointer_cast<rt::TextField>(child)) out.push_back(f->text());
+            if (auto sub = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(child)) {
+                auto more = texts(*sub);
+                out.insert(out.end(), more.begin(), more.end());
+            }
+        }
+        return out;
+    }
+    static bool shows(const ModalHelp& p, const std::string& text) {
+        auto all = texts(p);
+        return std::find(all.begin(), all.end(), text) != all.end();
     }
     /// The page and which of previous / next show, as "page prev next".
     static std::string look(const ModalHelp& p) {
@@ -47,6 +66,16 @@ TEST_F(Help, NextAndPreviousTurnThePagesAndShowOnlyTheButtonsThatLeadSomewhere) 
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"2 prev next", "3 prev next", "4 prev", "3 prev next", "2 prev next",
                                               "1 next"}));
+
+    // Each page shows its own texts, and no other page's.
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        for (int other = 1; other <= 4; ++other)
+            EXPECT_EQ(shows(*help, std::to_string(other) + " / 4"), other == page);
+        if (page < 4) tap(*help, "mcBtnNext");
+    }
+    for (int page = 4; page > 1; --page) tap(*help, "mcBtnPrev");
+    EXPECT_TRUE(shows(*help, "Mağazada Gezin"));
 
     EventLog log(*help);
     tap(*help, "mcBtnNext");

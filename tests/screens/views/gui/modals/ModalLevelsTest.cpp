@@ -77,8 +77,11 @@ TEST_F(Levels, TheServersListFillsTheRowsInTableOrderAndOnlyOpenRowsCanBeChosen)
         EXPECT_TRUE(rows[i]->data().same(levelsRow(i))) << "the table's own row";
         EXPECT_EQ(rows[i]->data().recordAs<db::LevelData>()->levelId, static_cast<int>(i));
     }
-    // One step of the scrollbar is one row.
+    // One step of the scrollbar is one row; the rows past the list's mask
+    // do not make the pop-up taller than its design height.
     EXPECT_DOUBLE_EQ(rows[1]->y() - rows[0]->y(), ModalLevels::ROW_STEP);
+    EXPECT_GT(list->list()->container()->getBounds(list.get()).bottom(), 540);
+    EXPECT_DOUBLE_EQ(list->height(), 540);
 
     tap(*rows[2], "txtTitleLevel");  // locked
     EXPECT_TRUE(chosen.empty());
