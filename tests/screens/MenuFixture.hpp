@@ -19,25 +19,14 @@
 #include "runtime/display/Stage.hpp"
 #include "runtime/text/TextField.hpp"
 #include "screens/PopUpFixture.hpp"
+#include "support/PlayedLevel.hpp"
 
 namespace screenstest {
 
 using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
-/// One stored level result, as the level flow sends it.
-struct Played {
-    int userId = 1;
-    int levelId = 1;
-    double score = 0;
-    double gainedXP = 0;
-    double satisfaction = 0;  // fractions 0..1
-    double cleanliness = 0;
-    int satisfactionStar = 0;
-    int cleanlinessStar = 0;
-    bool success = false;
-    std::string achievements = "[]";  // the record's achievement entries, as JSON
-};
+using testing_support::Played;
 
 class MenuPopUps : public PopUps, public testing_support::OnlineEnvironment {
 protected:
@@ -72,25 +61,9 @@ protected:
 
     /// Stores a level result on the gateway for a player.
     void play(const Played& p) {
-        korvelo::online::LevelRecordArgs r;
-        r.userId = p.userId;
-        r.version = "1.1.0";
-        r.levelId = p.levelId;
-        r.clientTimezone = "-180";
-        r.startDate = "1";
-        r.endDate = "2";
-        r.gameDuration = "240";
-        r.score = p.score;
-        r.gainedXP = p.gainedXP;
-        r.satisfaction = p.satisfaction;
-        r.cleanliness = p.cleanliness;
-        r.satisfactionStar = p.satisfactionStar;
-        r.cleanlinessStar = p.cleanlinessStar;
-        r.success = p.success;
-        r.achievements = rt::parseJson(p.achievements);
         bool stored = false;
         korvelo::online::TvkClient(korvelo::online::NetConnectionSingleton::getNetConnection())
-            .LevelRecord(r)
+            .LevelRecord(testing_support::levelRecordOf(p))
             ->setResultHandler([&](const rt::Value&) { stored = true; });
         ASSERT_TRUE(waitFor([&] { return stored; })) << "the gateway did not store the record";
     }

@@ -64,21 +64,6 @@ def labelled(frames):
     return [(state, i) for i, state in enumerate(frames, start=1)]
 
 
-# Pill styles per state: body, outline, ink, pressed offset, shadow offset (None: flat), opacity.
-PILL = {
-    "primary": {
-        "up": (CORAL, CORAL_DARK, WHITE, 0, 4, 1),
-        "over": (CORAL_LIGHT, "#E0634F", WHITE, 0, 4, 1),
-        "down": ("#E85E4A", "#B84A3A", WHITE, 2, 1, 1),
-        "disabled": (GREY, "#8D93A1", WHITE, 0, None, 0.6),
-    },
-    "secondary": {
-        "up": (WHITE, TEAL, TEAL, 0, 4, 1),
-        "over": (TEAL_PALE, TEAL_LIGHT, TEAL, 0, 4, 1),
-        "down": ("#D3EAEE", TEAL_DARK, TEAL_DARK, 2, 1, 1),
-        "disabled": ("#E6E9EF", GREY_LINE, GREY, 0, None, 0.6),
-    },
-}
 BUTTON_FRAMES = ["up", "over", "down", "disabled"]
 TOGGLE_FRAMES = ["up", "over", "down", "selected", "selected_over", "selected_down", "disabled"]
 
@@ -119,7 +104,7 @@ def arrow_between(x0, y0, x1, y1, ink, size=9):
 
 
 def pill(name, caption, style, w, h, size=19, icon=None, icon_right=False, comment=None):
-    styles = PILL[style]
+    styles = P.BUTTON_STYLES[style]  # the pause menu's pills, state by state
     body, drawn = [], {}
     for index, state in enumerate(BUTTON_FRAMES, start=1):
         fill, line, ink, dy, shadow_y, alpha = styles[state]

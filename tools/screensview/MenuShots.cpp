@@ -27,6 +27,7 @@
 #include "screens/views/gui/modals/ModalStatistics.hpp"
 #include "screens/views/gui/modals/UserItem.hpp"
 #include "support/GatewayProcess.hpp"
+#include "support/PlayedLevel.hpp"
 
 namespace korvelo::screensview {
 
@@ -37,17 +38,8 @@ using screens::BaseModal;
 
 constexpr double kFrameMs = 1000.0 / 60;
 
-/// One stored level result of a player.
-struct Result {
-    int userId, levelId;
-    double score, xp, satisfaction, cleanliness;
-    int satisfactionStar, cleanlinessStar;
-    bool success;
-    const char* achievements;
-};
-
 // Seven players' shifts; Zeynep (3) is the one signed in.
-const std::vector<Result> kResults{
+const std::vector<testing_support::Played> kResults{
     {1, 1, 420, 640, 0.82, 0.74, 3, 2, true, R"([{"achievementId":1},{"achievementId":7}])"},
     {1, 2, 380, 610, 0.78, 0.81, 3, 3, true, R"([{"achievementId":2}])"},
     {1, 3, 150, 260, 0.51, 0.47, 1, 1, false, "[]"},
@@ -117,26 +109,10 @@ private:
         user.resetForTests();
     }
 
-    void store(const Result& r) {
-        online::LevelRecordArgs a;
-        a.userId = r.userId;
-        a.version = "1.1.0";
-        a.levelId = r.levelId;
-        a.clientTimezone = "-180";
-        a.startDate = "1";
-        a.endDate = "2";
-        a.gameDuration = "300";
-        a.score = r.score;
-        a.gainedXP = r.xp;
-        a.satisfaction = r.satisfaction;
-        a.cleanliness = r.cleanliness;
-        a.satisfactionStar = r.satisfactionStar;
-        a.cleanlinessStar = r.cleanlinessStar;
-        a.success = r.success;
-        a.achievements = rt::parseJson(r.achievements);
+    void store(const testing_support::Played& played) {
         bool stored = false;
         online::TvkClient(online::NetConnectionSingleton::getNetConnection())
-            .LevelRecord(a)
+            .LevelRecord(testing_support::levelRecordOf(played))
             ->setResultHandler([&](const rt::Value&) { stored = true; });
         waitFor([&] { return stored; }, "a level record");
     }

@@ -2,62 +2,19 @@
 
 #include "online/AMFEvent.hpp"
 #include "online/AMFServices.hpp"
-#include "runtime/Trace.hpp"
 #include "screens/views/gui/modals/MenuText.hpp"
 
 namespace korvelo::screens {
 
 namespace {
-constexpr const char* kSlot = "levelList";
 constexpr const char* kRowSlot = "levelRow";
 }  // namespace
 
-ModalLevels::ModalLevels() : BaseModal(Pattern{}), title_(languageCaption("Title_Levels")) {}
-
-std::shared_ptr<rt::Animation> ModalLevels::makeIn() {
-    auto in = BaseModal::makeIn();
-    // The list is asked for when the slide starts, not when it ends.
-    std::weak_ptr<ModalLevels> weak = std::static_pointer_cast<ModalLevels>(self());
-    in->setOnStart([weak] {
-        if (auto p = weak.lock()) p->load();
-    });
-    return in;
-}
+ModalLevels::ModalLevels() : ListModal(ROW_STEP, ROW_GAP), title_(languageCaption("Title_Levels")) {}
 
 void ModalLevels::load() {
-    if (disposed()) return;
-    std::weak_ptr<ModalLevels> weak = std::static_pointer_cast<ModalLevels>(self());
-    auto hear = [&](const char* type, bool success) {
-        online::AMFServices::addEventListener(
-            type,
-            [weak, success](rt::Event& e) {
-                if (auto p = weak.lock()) p->onAnswer(e, success);
-            },
-            {.owner = this, .slot = kSlot});
-    };
-    hear(online::AMFEvent::GET_LEVELS_SUCCESS, true);
-    hear(online::AMFEvent::GET_LEVELS_FAIL, false);
-    online::AMFServices::getLevels();
-    loading_ = true;
-    showLoading();
-}
-
-void ModalLevels::showLoading() {
-    if (!isInitialised()) return;  // set-up shows it
-    if (auto p = child("mcProgress")) p->setVisible(loading_);
-    if (loading_ && list_) list_->removeAll();
-}
-
-void ModalLevels::stopHearing() {
-    online::AMFServices::removeEventListener(online::AMFEvent::GET_LEVELS_SUCCESS, this, kSlot);
-    online::AMFServices::removeEventListener(online::AMFEvent::GET_LEVELS_FAIL, this, kSlot);
-}
-
-void ModalLevels::onAnswer(rt::Event& e, bool success) {
-    stopHearing();
-    loading_ = false;
-    if (success) setData(e.data);
-    showLoading();
+    ask(online::AMFEvent::GET_LEVELS_SUCCESS, online::AMFEvent::GET_LEVELS_FAIL,
+        [] { online::AMFServices::getLevels(); });
 }
 
 void ModalLevels::setData(rt::Value records) {
@@ -67,27 +24,20 @@ void ModalLevels::setData(rt::Value records) {
 }
 
 void ModalLevels::initDisplayList() {
+    ListModal::initDisplayList();
     wrapButton("mcBtnBack", "back", Taps::First, [this](rt::Event&) {
         if (auto out = transitonOut()) out->restart();
     });
-    // The pop-up measures as its symbol is drawn: the rows beyond the
-    // list's mask neither lengthen the slide nor move the centring.
-    setBoundsOverride(getBounds(this));
-    auto bar = VScrollerControl::create(child("mcVScroller"));
-    bar->setSnapInterval(ROW_STEP);
-    list_ = ScrollableControl::create(child("mcScrollPanel"), bar);
-    list_->setVgap(ROW_GAP);
-    if (auto p = child("mcProgress")) p->setVisible(loading_);
 }
 
 void ModalLevels::refresh() {
     if (auto t = childAs<rt::MovieClip>("mcTitle")) writeText(*t, "txtTitle", title_);
-    list_->removeAll();
+    list()->removeAll();
     if (!data_.isList() || !data_.asList()) return;
     std::weak_ptr<ModalLevels> weak = std::static_pointer_cast<ModalLevels>(self());
     for (const auto& record : data_.asList()->items) {
         auto row = LevelItem::create(*library(), record);
-        list_->addItem(row);
+        list()->addItem(row);
         std::weak_ptr<LevelItem> weakRow = row;
         if (auto* s = row->signal())
             s->click().add(
@@ -102,8 +52,8 @@ void ModalLevels::refresh() {
 
 std::vector<std::shared_ptr<LevelItem>> ModalLevels::rows() const {
     std::vector<std::shared_ptr<LevelItem>> out;
-    if (!list_) return out;
-    for (const auto& item : list_->items())
+    if (!list()) return out;
+    for (const auto& item : list()->items())
         if (auto row = std::dynamic_pointer_cast<LevelItem>(item)) out.push_back(row);
     return out;
 }
@@ -117,11 +67,8 @@ void ModalLevels::choose(const std::shared_ptr<LevelItem>& row) {
 
 void ModalLevels::dispose() {
     if (disposed()) return;
-    stopHearing();
-    if (list_) list_->dispose();
-    list_.reset();
-    data_ = {};
-    BaseModal::dispose();
+    data_ = {};  // `level` stays: the menu reads it on "modalClosed", after the manager disposed the list
+    ListModal::dispose();
 }
 
 }  // namespace korvelo::screens

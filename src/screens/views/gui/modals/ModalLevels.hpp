@@ -1,10 +1,9 @@
 #pragma once
 // The level list on the symbol McModalLevels: the server's level list,
 // asked for each time the pop-up's in-transition starts, one LevelItem per
-// `Levels` row in table order, in a kit scroll panel over mcScrollPanel with
-// the scrollbar over mcVScroller (rows overlapping by 6, scrolled a row of
-// 66 at a time), the waiting indicator mcProgress while the list is asked
-// for, the title mcTitle.txtTitle and the back button mcBtnBack.
+// `Levels` row in table order, in the list of ListModal (rows overlapping by
+// 6, scrolled a row of 66 at a time) with its waiting indicator, the title
+// mcTitle.txtTitle and the back button mcBtnBack.
 //
 // A tap on an open row sets `level` to that row's record and raises
 // "triggered" with the action LEVEL_SELECTED and the record as data; the
@@ -21,13 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/controlers/ScrollableControl.hpp"
-#include "screens/views/gui/modals/BaseModal.hpp"
 #include "screens/views/gui/modals/LevelItem.hpp"
+#include "screens/views/gui/modals/ListModal.hpp"
 
 namespace korvelo::screens {
 
-class ModalLevels : public BaseModal {
+class ModalLevels : public ListModal {
 public:
     static constexpr const char* SYMBOL = "McModalLevels";
     static constexpr const char* LEVEL_SELECTED = "LEVEL_SELECTED";
@@ -45,29 +43,20 @@ public:
 
     /// The rows shown, in order.
     [[nodiscard]] std::vector<std::shared_ptr<LevelItem>> rows() const;
-    [[nodiscard]] const std::shared_ptr<ScrollableControl>& list() const { return list_; }
-    /// True while the list is asked for.
-    [[nodiscard]] bool loading() const { return loading_; }
 
     void dispose() override;
 
 protected:
     void initDisplayList() override;
     void refresh() override;
-    std::shared_ptr<rt::Animation> makeIn() override;
+    void load() override;
 
 private:
-    void load();
-    void onAnswer(rt::Event& e, bool success);
-    void stopHearing();
-    void showLoading();
     void choose(const std::shared_ptr<LevelItem>& row);
 
     std::string title_;
     rt::Value data_;
     rt::Value level_;
-    bool loading_ = false;
-    std::shared_ptr<ScrollableControl> list_;
 };
 
 }  // namespace korvelo::screens

@@ -19,11 +19,8 @@ namespace korvelo::screens {
 
 namespace {
 
-constexpr const char* kSlot = "statistics";
 constexpr const char* kTabSlot = "statisticsTabs";
 constexpr const char* kTabClips[] = {"mcBtnAchievement", "mcBtnLeaderboard", "mcBtnFriends"};
-constexpr const char* kAnswers[] = {online::AMFEvent::GET_ACHIEVEMENTS_SUCCESS, online::AMFEvent::GET_ACHIEVEMENTS_FAIL,
-                                    online::AMFEvent::GET_SCORELIST_SUCCESS, online::AMFEvent::GET_SCORELIST_FAIL};
 
 /// The title of the `Levels` row at a position, or "" when none is there.
 std::string levelTitle(const rt::Value& position) {
@@ -38,7 +35,7 @@ std::string levelTitle(const rt::Value& position) {
 
 }  // namespace
 
-ModalStatistics::ModalStatistics() : BaseModal(Pattern{}), title_(languageCaption("Title_Statistics")) {}
+ModalStatistics::ModalStatistics() : ListModal(ROW_STEP, ROW_GAP), title_(languageCaption("Title_Statistics")) {}
 
 std::string ModalStatistics::rankName(double currentXP) {
     const auto& names = app::GameParams::instance().XP_NAMES();
@@ -51,6 +48,7 @@ std::string ModalStatistics::rankName(double currentXP) {
 // --- set-up -----------------------------------------------------------------------------
 
 void ModalStatistics::initDisplayList() {
+    ListModal::initDisplayList();
     wrapButton("mcBtnBack", "back", Taps::First, [this](rt::Event&) {
         if (auto out = transitonOut()) out->restart();
     });
@@ -65,36 +63,19 @@ void ModalStatistics::initDisplayList() {
     // Decided once for the whole opening.
     tabs_[2]->setDisabled(online::UserObject::instance()->fbLoginRequired());
 
-    // The pop-up measures as its symbol is drawn: the rows beyond the
-    // list's mask neither lengthen the slide nor move the centring.
-    setBoundsOverride(getBounds(this));
-    auto bar = VScrollerControl::create(child("mcVScroller"));
-    bar->setSnapInterval(ROW_STEP);
-    list_ = ScrollableControl::create(child("mcScrollPanel"), bar);
-    list_->setVgap(ROW_GAP);
-    if (auto p = child("mcProgress")) p->setVisible(loading_);
     // Off while the slide-in runs; its end turns input on.
     if (runningTransition()) enableInput(false);
 }
 
-std::shared_ptr<rt::Animation> ModalStatistics::makeIn() {
-    auto in = BaseModal::makeIn();
-    std::weak_ptr<ModalStatistics> weak = std::static_pointer_cast<ModalStatistics>(self());
-    in->setOnStart([weak] {
-        if (auto p = weak.lock()) p->load();
-    });
-    return in;
-}
-
 void ModalStatistics::initSignals() {
-    BaseModal::initSignals();
+    ListModal::initSignals();
     if (group_)
         group_->addEventListener(ItemEvent::SELECTED_ITEM_CHANGED, [this](rt::Event& e) { onTabChanged(e); },
                                  {.owner = this, .slot = kTabSlot});
 }
 
 void ModalStatistics::removeSignals() {
-    BaseModal::removeSignals();
+    ListModal::removeSignals();
     if (group_) group_->removeEventListener(ItemEvent::SELECTED_ITEM_CHANGED, this, kTabSlot);
 }
 
@@ -122,47 +103,14 @@ void ModalStatistics::onTabChanged(rt::Event& e) {
     load();
 }
 
-void ModalStatistics::hear(const char* type, bool success) {
-    std::weak_ptr<ModalStatistics> weak = std::static_pointer_cast<ModalStatistics>(self());
-    online::AMFServices::addEventListener(
-        type,
-        [weak, success](rt::Event& e) {
-            if (auto p = weak.lock()) p->onAnswer(e, success);
-        },
-        {.owner = this, .slot = kSlot});
-}
-
-void ModalStatistics::stopHearing() {
-    for (const char* type : kAnswers) online::AMFServices::removeEventListener(type, this, kSlot);
-}
-
 void ModalStatistics::load() {
-    if (disposed()) return;
     const Tab which = selectedTab();
-    if (which == Tab::Achievements) {
-        hear(online::AMFEvent::GET_ACHIEVEMENTS_SUCCESS, true);
-        hear(online::AMFEvent::GET_ACHIEVEMENTS_FAIL, false);
-        online::AMFServices::getAchievements();
-    } else {
-        hear(online::AMFEvent::GET_SCORELIST_SUCCESS, true);
-        hear(online::AMFEvent::GET_SCORELIST_FAIL, false);
-        online::AMFServices::getScoreList(which == Tab::Friends);
-    }
-    loading_ = true;
-    showLoading();
-}
-
-void ModalStatistics::showLoading() {
-    if (!isInitialised()) return;  // set-up shows it
-    if (auto p = child("mcProgress")) p->setVisible(loading_);
-    if (loading_ && list_) list_->removeAll();
-}
-
-void ModalStatistics::onAnswer(rt::Event& e, bool success) {
-    stopHearing();
-    loading_ = false;
-    showLoading();
-    if (success) setData(e.data);
+    if (which == Tab::Achievements)
+        ask(online::AMFEvent::GET_ACHIEVEMENTS_SUCCESS, online::AMFEvent::GET_ACHIEVEMENTS_FAIL,
+            [] { online::AMFServices::getAchievements(); });
+    else
+        ask(online::AMFEvent::GET_SCORELIST_SUCCESS, online::AMFEvent::GET_SCORELIST_FAIL,
+            [friends = which == Tab::Friends] { online::AMFServices::getScoreList(friends); });
 }
 
 // --- data ---------------------------------------------------------------------------------
@@ -222,7 +170,7 @@ void ModalStatistics::refresh() {
 }
 
 void ModalStatistics::fillList() {
-    list_->removeAll();
+    list()->removeAll();
     const bool achievementsTab = selectedTab() == Tab::Achievements;
     const rt::Value& entries = achievementsTab ? achievements_ : leaderboard_;
     if (!entries.isList() || !entries.asList()) return;
@@ -230,9 +178,9 @@ void ModalStatistics::fillList() {
     for (const auto& entry : entries.asList()->items) {
         if (achievementsTab) {
             // An id that names no row of the table shows nothing.
-            if (auto row = AchievementItem::create(*library(), entry)) list_->addItem(row);
+            if (auto row = AchievementItem::create(*library(), entry)) list()->addItem(row);
         } else {
-            list_->addItem(UserItem::create(*library(), position++, entry));
+            list()->addItem(UserItem::create(*library(), position++, entry));
         }
     }
 }
@@ -241,7 +189,6 @@ void ModalStatistics::fillList() {
 
 void ModalStatistics::dispose() {
     if (disposed()) return;
-    stopHearing();
     if (group_) {
         group_->removeEventListener(ItemEvent::SELECTED_ITEM_CHANGED, this, kTabSlot);
         RadioGroup::killRadioGroup(group_);
@@ -249,9 +196,7 @@ void ModalStatistics::dispose() {
     group_.reset();
     for (auto& t : tabs_) t->dispose();
     tabs_.clear();
-    if (list_) list_->dispose();
-    list_.reset();
-    BaseModal::dispose();
+    ListModal::dispose();
 }
 
 }  // namespace korvelo::screens

@@ -4,13 +4,11 @@
 // mcXP, mcCustSat, mcCleanliness, mcRank, each with txtTitle and txtData;
 // the rank box only for a rank other than 0), and three tabs (mcBtnAchievement,
 // mcBtnLeaderboard, mcBtnFriends, the clip's topmost children, in the radio
-// group "statisticsTab", which never allows an empty selection) over one
-// list in a kit scroll panel over mcScrollPanel with its scrollbar over
-// mcVScroller (rows overlapping by 6, scrolled a row of 137 at a time):
-// the player's achievements (AchievementItem) or the leaderboard of all
-// players or of the player's social-network friends (UserItem), with the
-// waiting indicator mcProgress, the title mcTitle.txtTitle and the back
-// button mcBtnBack.
+// group "statisticsTab", which never allows an empty selection) over the
+// list of ListModal (rows overlapping by 6, scrolled a row of 137 at a
+// time): the player's achievements (AchievementItem) or the leaderboard of
+// all players or of the player's social-network friends (UserItem); the
+// title mcTitle.txtTitle and the back button mcBtnBack.
 //
 // The server is asked when the in-transition starts and after each change
 // of tab (heard from "modalOpened" on: the chosen tab comes to the front,
@@ -29,12 +27,11 @@
 #include <vector>
 
 #include "kit/ui/controlers/RadioGroup.hpp"
-#include "kit/ui/controlers/ScrollableControl.hpp"
-#include "screens/views/gui/modals/BaseModal.hpp"
+#include "screens/views/gui/modals/ListModal.hpp"
 
 namespace korvelo::screens {
 
-class ModalStatistics : public BaseModal {
+class ModalStatistics : public ListModal {
 public:
     static constexpr const char* SYMBOL = "McModalStatistics";
     static constexpr const char* TAB_GROUP = "statisticsTab";
@@ -76,8 +73,6 @@ public:
 
     [[nodiscard]] Tab selectedTab() const;
     [[nodiscard]] std::shared_ptr<ToggleButton> tab(Tab which) const;
-    [[nodiscard]] const std::shared_ptr<ScrollableControl>& list() const { return list_; }
-    [[nodiscard]] bool loading() const { return loading_; }
 
     void dispose() override;
 
@@ -86,15 +81,10 @@ protected:
     void refresh() override;
     void initSignals() override;
     void removeSignals() override;
-    std::shared_ptr<rt::Animation> makeIn() override;
+    void load() override;
 
 private:
-    void load();
-    void onAnswer(rt::Event& e, bool success);
     void onTabChanged(rt::Event& e);
-    void hear(const char* type, bool success);
-    void stopHearing();
-    void showLoading();
     void fillList();
     void writeBox(const char* box, const char* captionKey, const std::string& value);
     /// Each field's setter: the value, then a redraw once set up.
@@ -109,10 +99,8 @@ private:
     int score_ = 0, satisfaction_ = 0, cleanliness_ = 0, rank_ = 0;
     std::optional<std::string> currentLevel_, xp_;
     rt::Value achievements_, leaderboard_;
-    bool loading_ = false;
     std::vector<std::shared_ptr<ToggleButton>> tabs_;
     std::shared_ptr<RadioGroup> group_;
-    std::shared_ptr<ScrollableControl> list_;
 };
 
 }  // namespace korvelo::screens

@@ -93,6 +93,15 @@ TEST_F(Levels, TheServersListFillsTheRowsInTableOrderAndOnlyOpenRowsCanBeChosen)
     EXPECT_EQ(log.seen, (std::vector<std::string>{"modalOpened", "triggered:LEVEL_SELECTED"}));
     run(400);
     EXPECT_TRUE(registered(list)) << "the list does not close itself";
+
+    // As the menu does: it slides the list out and reads the choice once
+    // the manager has destroyed it.
+    rt::Value chosenAtClose;
+    list->addEventListener(ModalEvent::CLOSED, [&](rt::Event&) { chosenAtClose = list->level(); });
+    list->transitonOut()->restart();
+    run(400);
+    EXPECT_TRUE(list->disposed());
+    EXPECT_TRUE(chosenAtClose.same(levelsRow(1)));
 }
 
 TEST_F(Levels, BackLeavesNoLevelAndAFailedListStaysEmpty) {
