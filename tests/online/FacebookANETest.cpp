@@ -6,39 +6,14 @@
 #include "online/FacebookANE.hpp"
 #include "online/OnlineSettings.hpp"
 #include "runtime/Trace.hpp"
+#include "support/FakeSocialExtension.hpp"
 
 using namespace korvelo::online;
 using rt::Value;
 
 namespace {
 
-/// A scriptable extension: records what the wrapper asks and raises the
-/// notifications the test tells it to.
-class FakeExtension : public SocialExtension {
-  public:
-    bool isNetworkSupported() override { return networkSupported; }
-    void initNetwork(const std::string& appId, const std::string& second) override {
-        calls.push_back("init " + appId + " '" + second + "'");
-    }
-    bool isAuthenticated() override { return authenticated; }
-    void authenticateWithReadPermissions(const std::string& p) override {
-        calls.push_back("authenticate " + p);
-    }
-    void requestNewReadPermissions(const std::string& p) override { calls.push_back("read " + p); }
-    void requestNewPublishPermissions(const std::string& p) override { calls.push_back("publish " + p); }
-    void refreshSessionPermissions() override { calls.push_back("refresh"); }
-    void logout() override { calls.push_back("logout"); }
-    std::string accessToken() override { return token; }
-    double accessTokenExpiry() override { return expiry; }
-    std::vector<std::string> declinedPermissions() override { return {"user_games_activity"}; }
-    bool isPermissionGranted(const std::string& p) override { return p == "user_friends"; }
-
-    bool networkSupported = true;
-    bool authenticated = false;
-    std::string token = "EAAB-very-secret-token";
-    double expiry = 0;
-    std::vector<std::string> calls;
-};
+using FakeExtension = testing_support::FakeSocialExtension;
 
 class FacebookANETest : public ::testing::Test {
   protected:
@@ -47,15 +22,7 @@ class FacebookANETest : public ::testing::Test {
         s.facebookAppId = "424242";
         OnlineSettings::set(s);
     }
-    void TearDown() override {
-        socialExtensionProvider() = [] { return std::shared_ptr<SocialExtension>(); };
-    }
-
-    std::shared_ptr<FakeExtension> install() {
-        auto ext = std::make_shared<FakeExtension>();
-        socialExtensionProvider() = [ext] { return ext; };
-        return ext;
-    }
+    std::shared_ptr<FakeExtension> install() { return testing_support::installSocialExtension(); }
 
     void events(FacebookANE& w) {
         for (const char* t : {FacebookANE::SOCIAL_LOGIN_SUCCESS, FacebookANE::SOCIAL_LOGIN_CANCEL,
@@ -64,6 +31,7 @@ class FacebookANETest : public ::testing::Test {
     }
 
     std::vector<std::string> raised;
+    testing_support::SocialExtensionGuard provider;
 };
 
 }  // namespace
