@@ -38,6 +38,7 @@
 #include "data/db/datas/GameRecords.hpp"
 #include "data/db/datas/InteractionRecords.hpp"
 #include "data/db/datas/LayoutRecords.hpp"
+#include "data/db/datas/StockRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "data/db/tables/Registration.hpp"
 #include "floor/controllers/InteractionsController.hpp"

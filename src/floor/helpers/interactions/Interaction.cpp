@@ -357,14 +357,19 @@ void Interaction::openMiniGame(const app::ModalClass& popUpClass) {
             if (i && !i->killed_ && i->run_ == run) i->onMiniGameEnd(e);
         },
         {.owner = this, .slot = "miniGameEnd"});
+    // Heard once, by hand: the modal manager disposes the pop-up before its
+    // other listeners hear "modalClosed", and a once listener removed by
+    // that dispose would be skipped.
     auto closed = continuation(&Interaction::endingPhase);
+    auto heard = std::make_shared<bool>(false);
     view->addEventListener(
         "modalClosed",
-        [weak, closed](rt::Event& e) {
-            if (auto target = e.currentTarget()) target->removeListenersOf(weak.lock().get());
+        [closed, heard](rt::Event&) {
+            if (*heard) return;
+            *heard = true;
             closed();
         },
-        {.once = true, .owner = this, .slot = "modalClosed"});
+        {.owner = this, .slot = "modalClosed"});
     // Listening first: a game with nothing to play ends inside setData.
     popUp->setData(currentStep_->miniGameParameters);
 }
