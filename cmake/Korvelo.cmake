@@ -24,6 +24,8 @@ function(korvelo_module name)
     return()
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # A module's main.cpp is its program, built beside the library.
+  list(FILTER sources EXCLUDE REGEX "^${dir}/main\\.cpp$")
   if(NOT sources)
     return()
   endif()

@@ -10,14 +10,10 @@
 
 namespace korvelo::app {
 
-namespace {
-
 std::string appAgent() {
     const rt::DeviceStrings& d = rt::deviceStrings();
     return "{manufacturer:'" + d.manufacturer + "',os:'" + d.os + "',version:'" + d.version + "'}";
 }
-
-}  // namespace
 
 online::LevelRecordArgs levelRecordArgs(const GameModel& model, const db::LevelData& level, const LevelSum& sum,
                                         std::int32_t userId) {

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/helpers/GameModel.hpp"
 #include "app/helpers/LevelSum.hpp"
@@ -29,6 +30,10 @@
 #include "online/TvkClient.hpp"
 
 namespace korvelo::app {
+
+/// The device description the record carries (and start-up traces):
+/// "{manufacturer:'…',os:'…',version:'…'}".
+[[nodiscard]] std::string appAgent();
 
 [[nodiscard]] online::LevelRecordArgs levelRecordArgs(const GameModel& model, const db::LevelData& level,
                                                       const LevelSum& sum, std::int32_t userId);

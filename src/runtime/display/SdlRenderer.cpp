@@ -97,6 +97,26 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
     return r;
 }
 
+bool SdlRenderer::resizeOffscreen(int w, int h) {
+    if (!surface_) return false;
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (surface_->w == w && surface_->h == h) return true;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    // The old renderer's textures die with it.
+    restoreTextures();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = renderer;
+    return true;
+}
 
 SdlRenderer::~SdlRenderer() {
     // Textures die with the renderer: drop its copies first so no source

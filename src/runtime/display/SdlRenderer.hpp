@@ -23,6 +23,11 @@ public:
     static std::unique_ptr<SdlRenderer> offscreen(int w, int h);
     ~SdlRenderer() override;
 
+    /// Gives an offscreen renderer a surface of w×h (its textures upload
+    /// again on next use); false for a window's renderer, whose output
+    /// follows the window, or when the surface cannot be made.
+    bool resizeOffscreen(int w, int h);
+
     [[nodiscard]] int width() const override;
     [[nodiscard]] int height() const override;
     void beginFrame(std::uint32_t clearArgb) override;

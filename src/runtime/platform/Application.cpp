@@ -174,6 +174,11 @@ void Application::handle(const SDL_Event& e) {
     }
 }
 
+void Application::setOutputSize(int w, int h) {
+    if (!window_) renderer_->resizeOffscreen(w, h);
+    if (stage_->stageWidth() != w || stage_->stageHeight() != h) stage_->setSize(w, h);
+}
+
 void Application::renderFrame() { stage_->render(*renderer_, clear_); }
 
 bool Application::saveFrame(const std::string& path) {

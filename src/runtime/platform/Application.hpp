@@ -54,6 +54,11 @@ public:
     void renderFrame();
     /// Draws and saves the frame as PNG.
     bool saveFrame(const std::string& path);
+    /// Makes the drawing output w×h pixels, the whole of it the viewport,
+    /// and the stage that size (a "resize" when it changes). A window's
+    /// output follows the window by itself; an offscreen surface is made
+    /// anew at that size.
+    void setOutputSize(int w, int h);
     /// Stops or restarts drawing (the game stops it while deactivated).
     void setRendering(bool on) { rendering_ = on; }
     [[nodiscard]] bool rendering() const { return rendering_; }
