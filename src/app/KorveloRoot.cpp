@@ -8,6 +8,7 @@
 #include "runtime/audio/Audio.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
 #include "scene/controllers/SceneController.hpp"
+#include "screens/views/layout/elements/LayoutWidgets.hpp"
 
 namespace korvelo::app {
 
@@ -40,7 +41,7 @@ KorveloRoot::~KorveloRoot() {
 void KorveloRoot::initGame(const std::vector<StartupDocument>& datas, const std::vector<StartupDocument>& layouts) {
     if (initialised_) return;
     initialised_ = true;
-    if (services_.defineViewClasses) services_.defineViewClasses();
+    screens::registerLayoutWidgets();
     db::registerContentTypes();
 
     std::vector<pugi::xml_node> roots;

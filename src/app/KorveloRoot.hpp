@@ -47,8 +47,6 @@ public:
     struct Services {
         GameControllerMaker gameController;
         SignIn signIn = storedCredentialsSignIn();
-        /// Makes the layout widgets known to the scene views by name.
-        std::function<void()> defineViewClasses;
     };
 
     /// Hears the back key on `stage`; the frame handler advances the

@@ -12,6 +12,7 @@
 
 #include "ShellFixture.hpp"
 #include "data/db/engine/Errors.hpp"
+#include "screens/views/layout/elements/LayoutWidgets.hpp"
 #include "runtime/skeleton/Armature.hpp"
 #include "runtime/skeleton/SkeletonData.hpp"
 
@@ -52,7 +53,9 @@ TEST_F(ShellTest, StartUpRunsItsStepsInOrder) {
     loadAtlases();
     EXPECT_FALSE(shell->preloader());
     EXPECT_EQ(shell->phase(), Korvelo::Phase::Started);
-    EXPECT_EQ(viewClassDefinitions, 1);
+    for (const char* widget : {"LeftMenuUI", "RightMenuUI", "MiddleMenuUI", "DoorContainerUI", "CabinSignUI",
+                               "ExitSignUI", "LogoutBtnUI"})
+        EXPECT_TRUE(korvelo::scene::ViewClasses::container(korvelo::screens::widgetClassName(widget))) << widget;
     EXPECT_EQ(korvelo::db::DataBase::tableNames().size(), 21u);
     EXPECT_GT(korvelo::db::DataBase::table("Language")->rows()->items.size(), 0u);
     EXPECT_TRUE(korvelo::scene::SceneController::sceneData("night"));

@@ -155,7 +155,6 @@ protected:
         s.root.signIn = signIn ? std::move(signIn) : [this](std::function<void()> answered) {
             answerSignIn = std::move(answered);
         };
-        s.root.defineViewClasses = [this] { ++viewClassDefinitions; };
         shell = Korvelo::create(stage, std::move(s));
     }
 
@@ -194,7 +193,6 @@ protected:
     std::shared_ptr<FakeGameController> controller = std::make_shared<FakeGameController>();
     std::shared_ptr<const rt::ClipLibrary> controllerClips;
     std::function<void()> answerSignIn;
-    int viewClassDefinitions = 0;
     std::shared_ptr<Korvelo> shell;
 };
 
