@@ -1,10 +1,13 @@
 // The store floor viewer: builds a shipped scene the way a level does (the
-// stock cleared, the scene's racks built and registered, every rack
-// stocked), optionally lets customers make a mess and raises the flags, and
-// draws one column at the camera's resting state for a zoom to PNG.
+// level's store and cabin scenes made by the scene registry, the stock
+// cleared, the racks built and registered, every rack stocked), optionally
+// lets customers make a mess and raises the flags, optionally spawns
+// customers and runs the level clock, and draws one column at the camera's
+// resting state for a zoom to PNG.
 //
 //   korvelo_floorview OUT.png [--scene ID] [--zoom Z] [--column C]
 //                     [--mess N] [--flags] [--seed S] [--scale S]
+//                     [--customers N] [--after S] [--frames K] [--every S]
 //
 //   --scene   the scene id (level1 unless given)
 //   --zoom    the camera's depth (the scene's minZoom unless given)
@@ -16,23 +19,38 @@
 //             flag, counting 1, 2, 3… in stack order
 //   --seed    the random source's seed (1 unless given)
 //   --scale   the picture at S × 960 by S × 540 (1 unless given)
+//   --customers  N customers of the start-up's kinds spawned 2 s apart
+//             once the level clock starts (as a level's opening)
+//   --after   seconds of level time run before the first picture (0)
+//   --frames  K pictures, OUT-1.png … OUT-K.png when K > 1 (1)
+//   --every   seconds of level time between pictures (2)
 //
 // It prints what it stocked: per rack of the shown column, its stacks with
-// their garment and copies and its piles with what lies in them.
+// their garment and copies and its piles with what lies in them; and at
+// each picture every customer: where it stands, where it heads, its view,
+// body state and facing, and what it carries.
 
 #include <cstdio>
 #include <string>
 
 #include "Args.hpp"
+#include "app/helpers/GameClock.hpp"
+#include "data/db/datas/GameRecords.hpp"
 #include "data/db/datas/StockRecords.hpp"
+#include "data/db/tables/DataBase.hpp"
+#include "floor/controllers/CharController.hpp"
 #include "floor/controllers/InventoryController.hpp"
+#include "floor/models/char/CharAI.hpp"
 #include "floor/models/layout/ContainerClasses.hpp"
 #include "floor/models/layout/GarmentContainer.hpp"
 #include "floor/views/layout/DisorganizedHolder.hpp"
 #include "floor/views/layout/OrganizedHolder.hpp"
 #include "review/Review.hpp"
+#include "media/game/resource/CharResource.hpp"
 #include "review/ShownScene.hpp"
 #include "runtime/Random.hpp"
+#include "runtime/skeleton/SkeletonFactory.hpp"
+#include "scene/controllers/SceneController.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseLayer.hpp"
@@ -43,10 +61,47 @@ namespace {
 
 struct Options {
     std::string out, sceneId = "level1";
-    int zoom = -1000, column = 0, mess = 0, seed = 1;
+    int zoom = -1000, column = 0, mess = 0, seed = 1, customers = 0, frames = 1;
     bool flags = false;
-    double scale = 1;
+    double scale = 1, after = 0, every = 2;
 };
+
+constexpr double kFrameMs = 1000.0 / 30;
+
+/// The scenes of the level a scene belongs to (its store and its cabins),
+/// or the scene alone.
+std::vector<std::string> levelScenes(const std::string& sceneId) {
+    if (auto levels = db::DataBase::table("Levels"))
+        for (const auto& item : *levels)
+            if (auto level = item.recordAs<db::LevelData>();
+                level && (level->levelLayouts == sceneId || level->cabinLayouts == sceneId))
+                return {level->levelLayouts, level->cabinLayouts};
+    return {sceneId};
+}
+
+/// Runs the frame loop and the figures' clock for `seconds`.
+void runFor(review::Session& session, double seconds) {
+    for (double ms = 0; ms < seconds * 1000; ms += kFrameMs) {
+        session.advance(1, kFrameMs);
+        rt::WorldClock::shared().advance(kFrameMs);
+    }
+}
+
+void describe(const floor::CharAI& c) {
+    const auto& queue = c.destinationPaths();
+    std::printf("  %s%-2d at %-18s to %-18s %-5s %-26s %2d%s%s%s\n", c.voicePrefix().c_str(), c.resourceIndex(),
+                c.currentPath() ? c.currentPath()->containerName.c_str() : "-",
+                queue.empty() ? "-" : queue.back()->containerName.c_str(), c.displayState().c_str(),
+                c.animState().c_str(), c.displayDirection(), c.hasItem() ? " garment" : "", c.hasBag() ? " bag" : "",
+                c.marked4Exit() ? " leaving" : "");
+}
+
+std::string framePath(const std::string& out, int k, int frames) {
+    if (frames == 1) return out;
+    const auto dot = out.rfind('.');
+    const std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
+    return stem + "-" + std::to_string(k) + (dot == std::string::npos ? "" : out.substr(dot));
+}
 
 /// The racks of one column of every cell, front cell first.
 std::vector<std::shared_ptr<floor::GarmentContainer>> racksOf(const scene::BaseScene& s, int column) {
@@ -93,7 +148,21 @@ int run(const Options& o) {
     auto root = rt::make<rt::Sprite>();
     root->setScale(o.scale);
     session.stage()->scene()->addChild(root);
-    review::ShownScene shown(session, record, root);
+    // The level's scenes through the registry, which writes the navigation
+    // rows the customers walk by; the other scene stays built, hidden.
+    db::DataBase::dropTable("containers");
+    scene::SceneController::setDisplayRoot(root);
+    for (const auto& scene : session.content().scenes) scene::SceneController::addSceneData(scene);
+    std::shared_ptr<scene::BaseScene> shownScene;
+    for (const auto& id : levelScenes(o.sceneId)) {
+        auto made = scene::SceneController::createScene(id);
+        if (id == o.sceneId) shownScene = made;
+    }
+    if (!shownScene) {
+        std::fprintf(stderr, "korvelo_floorview: the scene registry made no scene '%s'\n", o.sceneId.c_str());
+        return 1;
+    }
+    review::ShownScene shown(session, shownScene, root);
     if (o.column < 0 || o.column >= shown.columns()) {
         std::fprintf(stderr, "korvelo_floorview: %s has columns 0 to %d\n", o.sceneId.c_str(), shown.columns() - 1);
         return 1;
@@ -118,16 +187,43 @@ int run(const Options& o) {
                 stack->setTaskCount(++count);
             }
     }
+    if (o.customers > 0) {
+        floor::CharController::resetInstance();
+        for (const auto& kind : CharResource::startupKinds())
+            floor::CharController::addCharResource(kind.gender, kind.voicePrefix, kind.records);
+        auto clock = app::GameClock::getInstance();
+        clock->setDuration(4 * 60000);
+        clock->reset();
+        floor::CharController::setLifetime(90);
+        const auto spawn = app::ScheduleCallback::of<&floor::CharController::spawnCharacter>();
+        for (int i = 0; i < o.customers; ++i) clock->createSchedule("charSpawn", 2000.0 * i + 500, spawn);
+        clock->start();
+    }
     shown.rest(zoom, o.column);
     session.advance(1);
+    runFor(session, o.after);
     for (const auto& rack : racks) describe(*rack);
-    std::printf("mess %d\n", floor::InventoryController::messCount());
-    if (!session.saveFrame(o.out)) {
-        std::fprintf(stderr, "could not write %s\n", o.out.c_str());
-        return 1;
+    for (int k = 1; k <= o.frames; ++k) {
+        if (k > 1) runFor(session, o.every);
+        shown.rest(zoom, o.column);
+        session.advance(1);
+        const std::string path = framePath(o.out, k, o.frames);
+        if (o.customers > 0) {
+            std::printf("at %.1f s:\n", app::GameClock::getInstance()->time() / 1000);
+            for (const auto& customer : floor::CharController::instance()->charAIs()) describe(*customer);
+        }
+        if (!session.saveFrame(path)) {
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("saved %s\n", path.c_str());
     }
-    std::printf("saved %s\n", o.out.c_str());
+    std::printf("mess %d\n", floor::InventoryController::messCount());
+    floor::CharController::resetInstance();
+    app::GameClock::clear();
+    scene::SceneController::resetInstance();
     floor::InventoryController::clear();
+    rt::SkeletonFactory::shared().clear();
     return 0;
 }
 
@@ -136,18 +232,26 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     cli::Args args("korvelo_floorview",
-                   "OUT.png [--scene ID] [--zoom Z] [--column C] [--mess N] [--flags] [--seed S] [--scale S]");
+                   "OUT.png [--scene ID] [--zoom Z] [--column C] [--mess N] [--flags] [--seed S] [--scale S] "
+                   "[--customers N] [--after S] [--frames K] [--every S]");
     args.option("--scene", o.sceneId)
         .option("--zoom", o.zoom)
         .option("--column", o.column)
         .option("--mess", o.mess)
         .flag("--flags", o.flags)
         .option("--seed", o.seed)
-        .option("--scale", o.scale);
+        .option("--scale", o.scale)
+        .option("--customers", o.customers)
+        .option("--after", o.after)
+        .option("--frames", o.frames)
+        .option("--every", o.every);
     args.positional("OUT.png", o.out);
     if (auto status = args.parse(argc, argv)) return *status;
     if (o.mess < 0) return args.fail("--mess takes a number of rounds, 0 or more");
     if (!(o.scale > 0) || o.scale > 4) return args.fail("--scale takes a factor above 0, at most 4");
+    if (o.customers < 0) return args.fail("--customers takes a number of customers, 0 or more");
+    if (!(o.after >= 0) || !(o.every > 0)) return args.fail("--after takes 0 or more seconds, --every more than 0");
+    if (o.frames < 1) return args.fail("--frames takes 1 or more");
     try {
         return run(o);
     } catch (const std::exception& e) {

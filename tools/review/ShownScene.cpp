@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "scene/helpers/animation/AnimTiming.hpp"
+#include "scene/helpers/animation/ColumnAnim.hpp"
 #include "scene/helpers/animation/SceneAnim.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
@@ -14,20 +16,32 @@ namespace korvelo::review {
 ShownScene::ShownScene(Session& session, const std::shared_ptr<db::SceneData>& record,
                        const std::shared_ptr<rt::Sprite>& root)
     : root_(root) {
+    addBackdrop(session, *record);
+    scene_ = scene::BaseModel::create<scene::BaseScene>(record);
+    root_->addChild(scene_->view());
+}
+
+ShownScene::ShownScene(Session& session, std::shared_ptr<scene::BaseScene> registered,
+                       const std::shared_ptr<rt::Sprite>& root)
+    : root_(root), scene_(std::move(registered)), owned_(false) {
+    addBackdrop(session, *scene_->data());
+    root_->addChild(scene_->view());
+    scene_->view()->setHidden(false);
+}
+
+void ShownScene::addBackdrop(Session& session, const db::SceneData& record) {
     const auto& grid = *scene::PhiMatrix::getInstance();
-    if (auto texture = session.assets().getTexture(record->background)) {
+    if (auto texture = session.assets().getTexture(record.background)) {
         backdrop_ = rt::make<rt::Image>(texture);
         backdrop_->setScaleX(grid.maxWidth / texture->width());
         backdrop_->setScaleY(grid.maxHeight / texture->height());
         backdrop_->setY(-100);
         root_->addChild(backdrop_);
     }
-    scene_ = scene::BaseModel::create<scene::BaseScene>(record);
-    root_->addChild(scene_->view());
 }
 
 ShownScene::~ShownScene() {
-    scene_->dispose();
+    if (owned_) scene_->dispose();
     if (backdrop_) backdrop_->removeFromParent(true);
 }
 
@@ -47,7 +61,14 @@ void ShownScene::rest(int z, int c) {
         v->setScale(s);
         v->setPosition(cx * (1 - s), cy * (1 - s));
         v->setShow(p < z ? 0 : 1);
-        for (const auto& column : cell->columns()) column->view()->setVisible(column->data()->index == c);
+        for (const auto& column : cell->columns()) {
+            column->view()->setVisible(column->data()->index == c);
+            // As the camera leaves its planes after a zoom: the planes in
+            // front of the depth played out, the others in, so a layer that
+            // moves into a column (a customer) follows that column's state.
+            if (const auto& anim = column->view()->animation())
+                anim->setState(p < z ? scene::AnimTiming::OUT_COMPLETE : scene::AnimTiming::IN_COMPLETE);
+        }
     }
     scene_->view()->setX(-std::floor(grid.maxWidth * c));
 }

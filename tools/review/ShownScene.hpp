@@ -5,7 +5,8 @@
 // Resting state of the camera at zoom z and column c: each cell of depth p
 // is scaled by width(p − z) / width(p) about the column's centre
 // (1110 c + 480, 270), cells with p < z are hidden, the scene view stands at
-// x = −1110 c and only column c of each cell shows. The scene's backdrop is
+// x = −1110 c and only column c of each cell shows; the columns of the cells
+// in front of z stand played out, the others played in. The scene's backdrop is
 // drawn behind at 1110 × 650 from y = −100.
 
 #include <memory>
@@ -25,7 +26,11 @@ class ShownScene {
 public:
     /// Builds the scene into `root` (its view reaches the stage with it).
     ShownScene(Session& session, const std::shared_ptr<db::SceneData>& record, const std::shared_ptr<rt::Sprite>& root);
-    /// Disposes the scene and takes the backdrop away.
+    /// Shows a scene the scene registry made (it stays the registry's: it
+    /// is not disposed here), its view moved into `root` and unhidden.
+    ShownScene(Session& session, std::shared_ptr<scene::BaseScene> registered, const std::shared_ptr<rt::Sprite>& root);
+    /// Disposes the scene (unless the registry owns it) and takes the
+    /// backdrop away.
     ~ShownScene();
     ShownScene(const ShownScene&) = delete;
     ShownScene& operator=(const ShownScene&) = delete;
@@ -39,9 +44,12 @@ public:
     void rest(int z, int c);
 
 private:
+    void addBackdrop(Session& session, const db::SceneData& record);
+
     std::shared_ptr<rt::Sprite> root_;
     std::shared_ptr<rt::Image> backdrop_;
     std::shared_ptr<scene::BaseScene> scene_;
+    bool owned_ = true;
 };
 
 }  // namespace korvelo::review
