@@ -13,8 +13,8 @@
 
 #include <SDL.h>
 
+#include "ShippedContent.hpp"
 #include "data/db/datas/StockRecords.hpp"
-#include "data/db/emulator/ContentLoader.hpp"
 #include "floor/controllers/InventoryController.hpp"
 #include "floor/models/layout/ContainerClasses.hpp"
 #include "floor/models/layout/GarmentContainer.hpp"
@@ -34,36 +34,9 @@
 #include "scene/views/SceneView.hpp"
 
 using namespace korvelo;
+using korvelo::bench::content;
 
 namespace {
-
-struct Content {
-    rt::io::ScopedContentRoot root{KORVELO_CONTENT_DIR};
-    db::LoadedContent records;
-    Content() {
-        records = db::loadContent(KORVELO_CONTENT_DIR);
-        rt::ManualTime time;
-        auto store = AssetManager::getInstance();
-        for (const char* name : {"backgrounds0", "backgrounds1", "disorganized0", "disorganized1", "garmentContainers0",
-                                 "menuIA0", "menuNIA0", "organized0", "containers0", "containers1", "managers0"}) {
-            store->enqueueWithName(std::string("assets/") + name + ".xml", name);
-            store->enqueueWithName(std::string("assets/") + name + ".png", name);
-        }
-        store->loadQueue(nullptr);
-        while (store->isLoading()) time.advance(1);
-        floor::registerContainerClasses();
-    }
-    [[nodiscard]] std::shared_ptr<db::SceneData> scene(const std::string& id) const {
-        for (const auto& s : records.scenes)
-            if (s->sceneId == id) return s;
-        return nullptr;
-    }
-};
-
-Content& content() {
-    static Content c;
-    return c;
-}
 
 /// The level's two scenes on a stage, registered with a cleared stock.
 struct Level {
