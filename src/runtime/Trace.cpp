@@ -9,6 +9,11 @@ TraceCapture* g_capture = nullptr;
 }
 
 void traceLine(std::string_view line) {
+    std::string cut;
+    if (line.size() > kMaxTraceLine) {
+        cut = std::string(clipUtf8(line, kMaxTraceLine)) + "\u2026";
+        line = cut;
+    }
     if (g_capture) {
         g_capture->lines_.emplace_back(line);
         return;

@@ -11,7 +11,12 @@
 
 namespace rt {
 
-/// Writes one line to the trace (stderr unless captured).
+/// Longest trace line in bytes: a longer line is cut and ends in "…",
+/// whatever text a server or a file put into it.
+inline constexpr std::size_t kMaxTraceLine = 4096;
+
+/// Writes one line to the trace (stderr unless captured), cut to
+/// kMaxTraceLine.
 void traceLine(std::string_view line);
 
 namespace detail {
@@ -32,7 +37,8 @@ void traceAppend(std::ostringstream& os, T v) {
 }  // namespace detail
 
 /// trace(a, b, c) writes "a b c": arguments joined by single spaces, numbers
-/// in their shortest text form.
+/// in their shortest text form, texts as they are and other values in their
+/// bounded debug form (Value::debugString).
 template <class... Args>
 void trace(const Args&... args) {
     std::ostringstream os;

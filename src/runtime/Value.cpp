@@ -140,42 +140,119 @@ bool Value::deepEquals(const Value& other) const {
     }
 }
 
-std::string Value::debugString() const {
-    switch (kind()) {
-        case Kind::Null: return "null";
-        case Kind::Missing: return "undefined";
-        case Kind::Bool: return asBool() ? "true" : "false";
-        case Kind::Number: return numberToText(asNumber());
-        case Kind::Text: return '"' + asText() + '"';
-        case Kind::Record: return asRecord() ? "[" + std::string(asRecord()->typeName()) + "]" : "[record null]";
-        case Kind::Function: return "[function]";
-        case Kind::Bytes: return "[bytes " + std::to_string(asBytes() ? asBytes()->size() : 0) + "]";
-        case Kind::List: {
-            std::string s = "[";
-            if (asList()) {
-                bool first = true;
-                for (const auto& v : asList()->items) {
-                    if (!first) s += ",";
-                    first = false;
-                    s += v.debugString();
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+/// Writes a debug form until it is full; once full, every put is dropped,
+/// so a walk over a huge value ends after a bounded number of steps.
+class DebugWriter {
+public:
+    explicit DebugWriter(const DebugLimits& limits) : limits_(limits) {}
+
+    void value(const Value& v, std::size_t depth) {
+        if (full_) return;
+        switch (v.kind()) {
+            case Value::Kind::Null: put("null"); return;
+            case Value::Kind::Missing: put("undefined"); return;
+            case Value::Kind::Bool: put(v.asBool() ? "true" : "false"); return;
+            case Value::Kind::Number: put(numberToText(v.asNumber())); return;
+            case Value::Kind::Text:
+                put("\"");
+                put(v.asText());
+                put("\"");
+                return;
+            case Value::Kind::Record:
+                if (!v.asRecord()) {
+                    put("[record null]");
+                    return;
                 }
-            }
-            return s + "]";
-        }
-        case Kind::Object: {
-            std::string s = "{";
-            if (asObject()) {
-                bool first = true;
-                for (const auto& [k, v] : asObject()->entries()) {
-                    if (!first) s += ",";
-                    first = false;
-                    s += k + ":" + v.debugString();
+                put("[");
+                put(v.asRecord()->typeName());
+                put("]");
+                return;
+            case Value::Kind::Function: put("[function]"); return;
+            case Value::Kind::Bytes: put("[bytes " + std::to_string(v.asBytes() ? v.asBytes()->size() : 0) + "]"); return;
+            case Value::Kind::List: {
+                const auto& l = v.asList();
+                if (l && !l->items.empty() && depth >= limits_.maxDepth) {
+                    put("[");
+                    put(kEllipsis);
+                    put("]");
+                    return;
                 }
+                put("[");
+                if (l) {
+                    for (std::size_t i = 0; i < l->items.size() && !full_; ++i) {
+                        if (i > 0) put(",");
+                        value(l->items[i], depth + 1);
+                    }
+                }
+                put("]");
+                return;
             }
-            return s + "}";
+            case Value::Kind::Object: {
+                const auto& o = v.asObject();
+                if (o && !o->empty() && depth >= limits_.maxDepth) {
+                    put("{");
+                    put(kEllipsis);
+                    put("}");
+                    return;
+                }
+                put("{");
+                if (o) {
+                    bool first = true;
+                    for (const auto& [k, item] : o->entries()) {
+                        if (full_) break;
+                        if (!first) put(",");
+                        first = false;
+                        put(k);
+                        put(":");
+                        value(item, depth + 1);
+                    }
+                }
+                put("}");
+                return;
+            }
         }
     }
-    return "?";
+
+    std::string take() {
+        if (full_) out_ += kEllipsis;
+        return std::move(out_);
+    }
+
+private:
+    void put(std::string_view s) {
+        if (full_) return;
+        const std::size_t room = limits_.maxChars - out_.size();
+        if (s.size() <= room) {
+            out_ += s;
+            return;
+        }
+        out_ += clipUtf8(s, room);
+        full_ = true;
+    }
+
+    const DebugLimits& limits_;
+    std::string out_;
+    bool full_ = false;
+};
+
+}  // namespace
+
+std::string Value::debugString(const DebugLimits& limits) const {
+    DebugWriter w(limits);
+    w.value(*this, 0);
+    return w.take();
+}
+
+std::string_view clipUtf8(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t n = maxBytes;
+    // Step back over continuation bytes to the start of the cut sequence.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
 }
 
 std::string numberToText(double d) {

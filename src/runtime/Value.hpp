@@ -26,6 +26,16 @@ namespace rt {
 
 class Value;
 
+/// Bounds of a value's debug form. A value from outside can share one list
+/// many times over, so that walking it as a tree visits far more values
+/// than it holds; its debug form stops at these bounds instead.
+struct DebugLimits {
+    /// Longest form in bytes, the ellipsis not counted.
+    std::size_t maxChars = 2048;
+    /// Lists and objects nested deeper than this show as […] and {…}.
+    std::size_t maxDepth = 8;
+};
+
 /// A missing value: what reading an absent property gives.
 struct Missing {
     bool operator==(const Missing&) const = default;
@@ -168,8 +178,10 @@ public:
     /// records/functions by identity.
     [[nodiscard]] bool deepEquals(const Value& other) const;
 
-    /// A short debug form for traces and test failures.
-    [[nodiscard]] std::string debugString() const;
+    /// A short debug form for traces and test failures: texts quoted, lists
+    /// as [a,b], objects as {key:value}, within `limits`; a form cut short
+    /// ends in "…". Its cost is bounded by the limits, not by the value.
+    [[nodiscard]] std::string debugString(const DebugLimits& limits = {}) const;
 
 private:
     std::variant<std::nullptr_t, Missing, bool, double, std::string, std::shared_ptr<List>,
@@ -185,6 +197,10 @@ inline bool Object::empty() const { return entries_.empty(); }
 /// The shortest decimal text that reads back as `d`, without a point or
 /// trailing zeros when whole: 5, 0.1, -2.5, 1e+21, NaN, Infinity, -Infinity.
 std::string numberToText(double d);
+
+/// The longest start of `text` of at most `maxBytes` bytes that does not cut
+/// a UTF-8 sequence in two.
+std::string_view clipUtf8(std::string_view text, std::size_t maxBytes);
 
 /// Deepest nesting of lists and objects parseJson accepts, so that hostile
 /// text reports an error instead of exhausting the stack.

@@ -78,3 +78,73 @@ TEST(ValueTruth, ScriptRuleForConditions) {
                           {Value::list(), true},     {Value(true), true}};
     for (const auto& c : cases) EXPECT_EQ(c.v.truthy(), c.truth) << c.v.debugString();
 }
+
+namespace {
+
+/// Lists `depth` deep, each holding the next one twice: a few dozen lists,
+/// 2^(depth+1) - 1 of them when walked as a tree.
+Value sharedLists(int depth) {
+    Value inner = Value::list();
+    for (int i = 0; i < depth; ++i) inner = Value::list({inner, inner});
+    return inner;
+}
+
+Value chain(int depth) {
+    Value v = Value::list();
+    for (int i = 0; i < depth; ++i) v = Value::list({v});
+    return v;
+}
+
+bool wellFormedUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ValueDebugForm, SmallValuesWholeLargeOnesCutWithAnEllipsis) {
+    std::string turkish;
+    for (int i = 0; i < 300000; ++i) turkish += "ş";
+    struct Case {
+        const char* name;
+        Value value;
+        rt::DebugLimits limits;
+        const char* exact;  // or null: only bounded and cut
+    };
+    const Case cases[] = {
+        {"plain kinds", Value::list({Value(), Value::missing(), true, 2.5, "x"}), {}, R"([null,undefined,true,2.5,"x"])"},
+        {"object", rt::parseJson(R"({"code":"Server.Error","details":{"n":[1,2]}})"), {},
+         R"({code:"Server.Error",details:{n:[1,2]}})"},
+        {"bytes", Value::bytes({1, 2, 3}), {}, "[bytes 3]"},
+        {"nesting beyond the depth", chain(12), {}, "[[[[[[[[[\u2026]]]]]]]]]"},
+        {"an empty list at the depth is whole", chain(8), {}, "[[[[[[[[[]]]]]]]]]"},
+        {"cut at the length", Value::list({"abcdef", 1}), {8, 8}, "[\"abcdef\u2026"},
+        {"object at the depth", rt::parseJson(R"({"a":{"b":{"c":1}}})"), {100, 0}, "{\u2026}"},
+        {"object below the depth", rt::parseJson(R"({"a":{"b":{"c":1}}})"), {100, 2}, "{a:{b:{\u2026}}}"},
+        // 2^27 - 1 lists as a tree, but only what fits in the bounds is walked.
+        {"lists shared 26 deep", sharedLists(26), {}, nullptr},
+        {"a long text", Value(turkish), {}, nullptr},
+        {"many keys", [] {
+             auto o = std::make_shared<rt::Object>();
+             for (int i = 0; i < 100000; ++i) o->entries().emplace_back("key" + std::to_string(i), i);
+             return Value(o);
+         }(), {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string s = c.value.debugString(c.limits);
+        if (c.exact) {
+            EXPECT_EQ(s, c.exact) << c.name;
+            continue;
+        }
+        EXPECT_LE(s.size(), c.limits.maxChars + std::string_view("\u2026").size()) << c.name;
+        EXPECT_NE(s.find("\u2026"), std::string::npos) << c.name << ": what is left out is marked";
+        EXPECT_TRUE(wellFormedUtf8(s)) << c.name << ": a character cut in two";
+    }
+}
