@@ -1,9 +1,12 @@
 #include "runtime/net/Amf.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -166,15 +169,43 @@ class ObjectBuilder {
     std::unordered_map<std::string, std::size_t> index_;
 };
 
-/// Counts values and nesting for one decode; shared by the AMF0 reader and
-/// the AMF3 readers it switches to.
+/// What one value read from the input weighs: the values it holds counted as
+/// a tree (itself included), its bytes of text and byte arrays, and how many
+/// levels of lists and objects it nests. A reference to the value weighs as
+/// much again.
+struct Weight {
+    std::size_t values = 1;
+    std::size_t bytes = 0;
+    std::size_t height = 0;
+};
+
+/// Counts values, bytes and nesting for one decode; shared by the AMF0 reader
+/// and the AMF3 readers it switches to.
 struct Budget {
     const Limits& limits;
     std::size_t values = 0;
+    std::size_t bytes = 0;
     std::size_t depth = 0;
+    /// Deepest nesting reached since the innermost open Span began.
+    std::size_t peak = 0;
+    /// Bytes that the items still to come of the open lists need at least.
+    std::size_t pending = 0;
 
     void count() {
         if (++values > limits.maxValues) throw DecodeError("AMF: too many values");
+    }
+    void countBytes(std::size_t n) {
+        if (n > limits.maxBytes - bytes) throw DecodeError("AMF: too much text");
+        bytes += n;
+    }
+    /// A reference, already counted as one value: the value it names again,
+    /// at the current nesting.
+    void countAgain(const Weight& w) {
+        if (w.values - 1 > limits.maxValues - values) throw DecodeError("AMF: too many values");
+        values += w.values - 1;
+        countBytes(w.bytes);
+        if (depth + w.height > limits.maxDepth) throw DecodeError("AMF: nesting too deep");
+        peak = std::max(peak, depth + w.height);
     }
 };
 
@@ -182,6 +213,7 @@ class DepthGuard {
   public:
     explicit DepthGuard(Budget& b) : b_(b) {
         if (++b_.depth > b_.limits.maxDepth) throw DecodeError("AMF: nesting too deep");
+        b_.peak = std::max(b_.peak, b_.depth);
     }
     ~DepthGuard() { --b_.depth; }
     DepthGuard(const DepthGuard&) = delete;
@@ -189,6 +221,57 @@ class DepthGuard {
 
   private:
     Budget& b_;
+};
+
+/// Measures the weight of one value while it is read. Begun after the
+/// value's marker was counted and before its DepthGuard.
+class Span {
+  public:
+    explicit Span(Budget& b)
+        : b_(b), values_(b.values - 1), bytes_(b.bytes), depth_(b.depth), outerPeak_(b.peak) {
+        b_.peak = b_.depth;
+    }
+    Span(const Span&) = delete;
+    Span& operator=(const Span&) = delete;
+
+    /// The weight of what was read since the span began.
+    Weight done() {
+        Weight w{b_.values - values_, b_.bytes - bytes_, b_.peak - depth_};
+        b_.peak = std::max(outerPeak_, b_.peak);
+        return w;
+    }
+
+  private:
+    Budget& b_;
+    std::size_t values_, bytes_, depth_, outerPeak_;
+};
+
+/// The claim of a list on the bytes that are left: `count` items of at least
+/// `itemBytes` bytes each must fit beside what the enclosing lists still
+/// claim, so that room reserved for the items of nested lists together never
+/// exceeds what the input can fill. Call next() before reading each item.
+class Claim {
+  public:
+    Claim(Budget& b, const Reader& r, std::size_t count, std::size_t itemBytes, const char* what)
+        : b_(b), itemBytes_(itemBytes) {
+        const std::size_t free = r.left() > b.pending ? r.left() - b.pending : 0;
+        if (count > free / itemBytes) throw DecodeError(std::string(what) + " longer than the data");
+        left_ = count;
+        b_.pending += count * itemBytes;
+    }
+    ~Claim() { b_.pending -= left_ * itemBytes_; }
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+    void next() {
+        --left_;
+        b_.pending -= itemBytes_;
+    }
+
+  private:
+    Budget& b_;
+    std::size_t itemBytes_;
+    std::size_t left_ = 0;
 };
 
 bool isAmf3Int(double d) {
@@ -409,21 +492,31 @@ class Amf3Reader {
         bool externalizable = false;
     };
 
-    /// Reads the U29 header of a referencable value. Returns the referenced
-    /// value, or missing with `length` set for an inline value.
+    /// Reads the U29 header of a referencable value: true with the named
+    /// value in `out` for a reference, which counts as that whole value
+    /// again; false for an inline value.
     bool objectRef(std::uint32_t header, Value& out) {
         if (header & 1) return false;
         std::size_t idx = header >> 1;
         if (idx >= objects_.size()) throw DecodeError("AMF3: object reference out of range");
         if (!done_[idx]) throw DecodeError("AMF3: reference to an object still being read");
+        b_.countAgain(weights_[idx]);
         out = objects_[idx];
         return true;
     }
 
-    std::size_t addObject(Value v, bool complete) {
+    /// A slot in the object table, for a value still being read.
+    std::size_t addObject(Value v) {
         objects_.push_back(std::move(v));
-        done_.push_back(complete);
+        done_.push_back(false);
+        weights_.emplace_back();
         return objects_.size() - 1;
+    }
+
+    /// The value in `slot` is read: references to it are allowed from now on.
+    void finish(std::size_t slot, Span& span) {
+        weights_[slot] = span.done();
+        done_[slot] = true;
     }
 
     std::string string() {
@@ -431,10 +524,12 @@ class Amf3Reader {
         if (!(h & 1)) {
             std::size_t idx = h >> 1;
             if (idx >= strings_.size()) throw DecodeError("AMF3: string reference out of range");
+            b_.countBytes(strings_[idx].size());
             return strings_[idx];
         }
         std::size_t n = h >> 1;
         std::string s = r_.str(n);
+        b_.countBytes(n);
         if (n > 0) strings_.push_back(s);
         return s;
     }
@@ -443,8 +538,11 @@ class Amf3Reader {
         std::uint32_t h = r_.u29();
         Value out;
         if (objectRef(h, out)) return out;
-        Value v(r_.str(h >> 1));
-        addObject(v, true);
+        Span span(b_);
+        std::size_t n = h >> 1;
+        Value v(r_.str(n));
+        b_.countBytes(n);
+        finish(addObject(v), span);
         return v;
     }
 
@@ -452,8 +550,9 @@ class Amf3Reader {
         std::uint32_t h = r_.u29();
         Value out;
         if (objectRef(h, out)) return out;
+        Span span(b_);
         Value v(r_.f64());
-        addObject(v, true);
+        finish(addObject(v), span);
         return v;
     }
 
@@ -461,11 +560,13 @@ class Amf3Reader {
         std::uint32_t h = r_.u29();
         Value out;
         if (objectRef(h, out)) return out;
+        Span span(b_);
         DepthGuard dg(b_);
         std::size_t dense = h >> 1;
+        Claim claim(b_, r_, dense, 1, "AMF3: array");
         // Named part first: a list until the first key, then an object.
         auto list = std::make_shared<List>();
-        std::size_t slot = addObject(Value(list), false);
+        std::size_t slot = addObject(Value(list));
         std::shared_ptr<Object> obj;
         std::unique_ptr<ObjectBuilder> builder;
         for (std::string key = string(); !key.empty(); key = string()) {
@@ -476,14 +577,19 @@ class Amf3Reader {
             }
             builder->set(std::move(key), value());
         }
-        if (dense > r_.left()) throw DecodeError("AMF3: array longer than the data");
         if (obj) {
-            for (std::size_t i = 0; i < dense; ++i) builder->set(std::to_string(i), value());
+            for (std::size_t i = 0; i < dense; ++i) {
+                claim.next();
+                builder->set(std::to_string(i), value());
+            }
         } else {
             list->items.reserve(dense);
-            for (std::size_t i = 0; i < dense; ++i) list->items.push_back(value());
+            for (std::size_t i = 0; i < dense; ++i) {
+                claim.next();
+                list->items.push_back(value());
+            }
         }
-        done_[slot] = true;
+        finish(slot, span);
         return objects_[slot];
     }
 
@@ -493,16 +599,23 @@ class Amf3Reader {
         if (objectRef(h, out)) return out;
         const Traits& t = traits(h);
         if (t.externalizable) return externalizable(t);
+        Span span(b_);
         DepthGuard dg(b_);
+        Claim claim(b_, r_, t.sealed.size(), 1, "AMF3: sealed members");
         auto obj = std::make_shared<Object>();
         obj->className = t.className;
-        std::size_t slot = addObject(Value(obj), false);
+        b_.countBytes(t.className.size());
+        std::size_t slot = addObject(Value(obj));
         ObjectBuilder builder(*obj);
-        for (const auto& name : t.sealed) builder.set(name, value());
+        for (const auto& name : t.sealed) {
+            claim.next();
+            b_.countBytes(name.size());
+            builder.set(name, value());
+        }
         if (t.dynamic)
             for (std::string key = string(); !key.empty(); key = string())
                 builder.set(std::move(key), value());
-        done_[slot] = true;
+        finish(slot, span);
         return Value(obj);
     }
 
@@ -517,9 +630,12 @@ class Amf3Reader {
         t.dynamic = (h & 8) != 0;
         std::size_t count = h >> 4;
         t.className = string();
-        if (count > r_.left()) throw DecodeError("AMF3: more sealed members than data");
+        Claim claim(b_, r_, count, 1, "AMF3: sealed member names");
         t.sealed.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) t.sealed.push_back(string());
+        for (std::size_t i = 0; i < count; ++i) {
+            claim.next();
+            t.sealed.push_back(string());
+        }
         traits_.push_back(std::move(t));
         return traits_.back();
     }
@@ -529,11 +645,12 @@ class Amf3Reader {
         // external form is the one value they wrap.
         if (t.className == "flex.messaging.io.ArrayCollection" ||
             t.className == "flex.messaging.io.ObjectProxy") {
+            Span span(b_);
             DepthGuard dg(b_);
-            std::size_t slot = addObject(Value(), false);
+            std::size_t slot = addObject(Value());
             Value inner = value();
             objects_[slot] = inner;
-            done_[slot] = true;
+            finish(slot, span);
             return inner;
         }
         throw DecodeError("AMF3: unknown externalizable class '" + t.className + "'");
@@ -543,9 +660,11 @@ class Amf3Reader {
         std::uint32_t h = r_.u29();
         Value out;
         if (objectRef(h, out)) return out;
-        auto span = r_.bytes(h >> 1);
-        Value v = Value::bytes(ByteArray(span.begin(), span.end()));
-        addObject(v, true);
+        Span span(b_);
+        auto bytes = r_.bytes(h >> 1);
+        b_.countBytes(bytes.size());
+        Value v = Value::bytes(ByteArray(bytes.begin(), bytes.end()));
+        finish(addObject(v), span);
         return v;
     }
 
@@ -553,13 +672,15 @@ class Amf3Reader {
         std::uint32_t h = r_.u29();
         Value out;
         if (objectRef(h, out)) return out;
+        Span span(b_);
         std::size_t n = h >> 1;
         r_.u8();  // fixed-length flag
         std::size_t width = marker == m3::VectorDouble ? 8 : 4;
-        if (n > r_.left() / width) throw DecodeError("AMF3: vector longer than the data");
+        Claim claim(b_, r_, n, width, "AMF3: vector");
         auto list = std::make_shared<List>();
         list->items.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
+            claim.next();
             b_.count();
             if (marker == m3::VectorInt)
                 list->items.emplace_back(static_cast<std::int32_t>(r_.u32()));
@@ -569,7 +690,7 @@ class Amf3Reader {
                 list->items.emplace_back(r_.f64());
         }
         Value v(list);
-        addObject(v, true);
+        finish(addObject(v), span);
         return v;
     }
 
@@ -577,16 +698,20 @@ class Amf3Reader {
         std::uint32_t h = r_.u29();
         Value out;
         if (objectRef(h, out)) return out;
+        Span span(b_);
         DepthGuard dg(b_);
         std::size_t n = h >> 1;
         r_.u8();   // fixed-length flag
         string();  // element type name
-        if (n > r_.left()) throw DecodeError("AMF3: vector longer than the data");
+        Claim claim(b_, r_, n, 1, "AMF3: vector");
         auto list = std::make_shared<List>();
-        std::size_t slot = addObject(Value(list), false);
+        std::size_t slot = addObject(Value(list));
         list->items.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) list->items.push_back(value());
-        done_[slot] = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            claim.next();
+            list->items.push_back(value());
+        }
+        finish(slot, span);
         return Value(list);
     }
 
@@ -594,14 +719,16 @@ class Amf3Reader {
         std::uint32_t h = r_.u29();
         Value out;
         if (objectRef(h, out)) return out;
+        Span span(b_);
         DepthGuard dg(b_);
         std::size_t n = h >> 1;
         r_.u8();  // weak-keys flag
-        if (n > r_.left() / 2) throw DecodeError("AMF3: dictionary longer than the data");
+        Claim claim(b_, r_, n, 2, "AMF3: dictionary");
         auto obj = std::make_shared<Object>();
-        std::size_t slot = addObject(Value(obj), false);
+        std::size_t slot = addObject(Value(obj));
         ObjectBuilder builder(*obj);
         for (std::size_t i = 0; i < n; ++i) {
+            claim.next();
             Value key = value();
             std::string text;
             if (key.isText())
@@ -614,7 +741,7 @@ class Amf3Reader {
                 throw DecodeError("AMF3: dictionary key that is not a plain value");
             builder.set(std::move(text), value());
         }
-        done_[slot] = true;
+        finish(slot, span);
         return Value(obj);
     }
 
@@ -623,6 +750,7 @@ class Amf3Reader {
     std::vector<std::string> strings_;
     std::vector<Value> objects_;
     std::vector<bool> done_;
+    std::vector<Weight> weights_;
     std::deque<Traits> traits_;  // stable references while members are read
 };
 
@@ -754,22 +882,22 @@ class Amf0Reader {
     Amf0Reader(Reader& r, Budget& b) : r_(r), b_(b) {}
 
     Value value() {
-        b_.count();
         std::uint8_t marker = r_.u8();
+        if (marker != m0::AvmPlus) b_.count();  // the switch itself is no value
         switch (marker) {
             case m0::Number:
                 return Value(r_.f64());
             case m0::Boolean:
                 return Value(r_.u8() != 0);
             case m0::String:
-                return Value(r_.str(r_.u16()));
+                return Value(text(r_.u16()));
             case m0::LongString:
             case m0::XmlDoc:
-                return Value(r_.str(r_.u32()));
+                return Value(text(r_.u32()));
             case m0::Object:
                 return object("");
             case m0::TypedObject: {
-                std::string cls = r_.str(r_.u16());
+                std::string cls = text(r_.u16());
                 return object(std::move(cls));
             }
             case m0::Null:
@@ -781,6 +909,7 @@ class Amf0Reader {
                 std::size_t idx = r_.u16();
                 if (idx >= refs_.size()) throw DecodeError("AMF0: reference out of range");
                 if (!done_[idx]) throw DecodeError("AMF0: reference to an object still being read");
+                b_.countAgain(weights_[idx]);
                 return refs_[idx];
             }
             case m0::EcmaArray: {
@@ -809,39 +938,56 @@ class Amf0Reader {
     }
 
   private:
+    std::string text(std::size_t n) {
+        std::string s = r_.str(n);
+        b_.countBytes(n);
+        return s;
+    }
+
     std::size_t add(Value v) {
         refs_.push_back(std::move(v));
         done_.push_back(false);
+        weights_.emplace_back();
         return refs_.size() - 1;
     }
 
+    void finish(std::size_t slot, Span& span) {
+        weights_[slot] = span.done();
+        done_[slot] = true;
+    }
+
     Value object(std::string className) {
+        Span span(b_);
         DepthGuard dg(b_);
         auto obj = std::make_shared<Object>();
         obj->className = std::move(className);
         std::size_t slot = add(Value(obj));
         ObjectBuilder builder(*obj);
         for (;;) {
-            std::string key = r_.str(r_.u16());
+            std::string key = text(r_.u16());
             if (key.empty() && r_.peek() == m0::ObjectEnd) {
                 r_.u8();
                 break;
             }
             builder.set(std::move(key), value());
         }
-        done_[slot] = true;
+        finish(slot, span);
         return Value(obj);
     }
 
     Value strictArray() {
+        Span span(b_);
         DepthGuard dg(b_);
         std::size_t n = r_.u32();
-        if (n > r_.left()) throw DecodeError("AMF0: array longer than the data");
+        Claim claim(b_, r_, n, 1, "AMF0: array");
         auto list = std::make_shared<List>();
         std::size_t slot = add(Value(list));
         list->items.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) list->items.push_back(value());
-        done_[slot] = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            claim.next();
+            list->items.push_back(value());
+        }
+        finish(slot, span);
         return Value(list);
     }
 
@@ -849,6 +995,7 @@ class Amf0Reader {
     Budget& b_;
     std::vector<Value> refs_;
     std::vector<bool> done_;
+    std::vector<Weight> weights_;
 };
 
 void writeBody(Writer& w, const Value& v, BodyEncoding enc) {
@@ -878,12 +1025,31 @@ ByteArray encodeAmf3(const Value& v) {
     return w.take();
 }
 
+namespace {
+
+/// Runs one decode: running out of memory on the way is bad input too, so
+/// nothing but DecodeError leaves the decoder.
+template <class Decode>
+auto guarded(Decode&& decode) {
+    try {
+        return decode();
+    } catch (const std::bad_alloc&) {
+        throw DecodeError("AMF: out of memory while decoding");
+    } catch (const std::length_error&) {
+        throw DecodeError("AMF: a length beyond what memory can hold");
+    }
+}
+
+}  // namespace
+
 Value decodeAmf3(std::span<const std::uint8_t> bytes, const Limits& limits) {
-    Reader r(bytes);
-    Budget b{limits};
-    Value v = Amf3Reader(r, b).value();
-    if (!r.atEnd()) throw DecodeError("AMF3: trailing bytes after the value");
-    return v;
+    return guarded([&] {
+        Reader r(bytes);
+        Budget b{limits};
+        Value v = Amf3Reader(r, b).value();
+        if (!r.atEnd()) throw DecodeError("AMF3: trailing bytes after the value");
+        return v;
+    });
 }
 
 ByteArray encodeAmf0(const Value& v) {
@@ -893,11 +1059,13 @@ ByteArray encodeAmf0(const Value& v) {
 }
 
 Value decodeAmf0(std::span<const std::uint8_t> bytes, const Limits& limits) {
-    Reader r(bytes);
-    Budget b{limits};
-    Value v = Amf0Reader(r, b).value();
-    if (!r.atEnd()) throw DecodeError("AMF0: trailing bytes after the value");
-    return v;
+    return guarded([&] {
+        Reader r(bytes);
+        Budget b{limits};
+        Value v = Amf0Reader(r, b).value();
+        if (!r.atEnd()) throw DecodeError("AMF0: trailing bytes after the value");
+        return v;
+    });
 }
 
 ByteArray encodePacket(const Packet& packet, BodyEncoding encoding) {
@@ -940,9 +1108,7 @@ Value readBody(Reader& r, Budget& b) {
     return v;
 }
 
-}  // namespace
-
-Packet decodePacket(std::span<const std::uint8_t> bytes, const Limits& limits) {
+Packet readPacket(std::span<const std::uint8_t> bytes, const Limits& limits) {
     Reader r(bytes);
     Budget b{limits};
     Packet p;
@@ -968,4 +1134,11 @@ Packet decodePacket(std::span<const std::uint8_t> bytes, const Limits& limits) {
     return p;
 }
 
+}  // namespace
+
+Packet decodePacket(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    return guarded([&] { return readPacket(bytes, limits); });
+}
+
 }  // namespace rt::amf
+

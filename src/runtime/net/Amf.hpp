@@ -17,11 +17,16 @@
 //   value they wrap.
 //
 // Decoding is written for hostile input: every length is checked against the
-// bytes that are left before anything is allocated, reference indices against
-// their tables, nesting against a depth limit, and the number of values in one
-// packet against a cap. A reference to an object that is still being read (a
-// cycle) is refused, so decoded values never own themselves. Bad input throws
-// DecodeError and nothing else.
+// bytes that are left before anything is allocated (the counts claimed by
+// nested lists together, each item at its smallest encoding), reference
+// indices against their tables, nesting against a depth limit, and the
+// values of one packet against a cap. The cap counts the values as a tree: a
+// reference counts as the whole value it names, so a small reply that shares
+// one list many times is refused rather than handed on to whatever walks it
+// (a debug form, JSON, a deep copy). A reference to an object that is still
+// being read (a cycle) is refused, so decoded values never own themselves.
+// Bad input throws DecodeError and nothing else, running out of memory
+// included.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,10 +50,15 @@ class EncodeError : public std::runtime_error {
 };
 
 struct Limits {
-    /// Deepest nesting of lists and objects.
+    /// Deepest nesting of lists and objects; a value read by reference nests
+    /// as deep as the value it names.
     std::size_t maxDepth = 64;
-    /// Most values decoded from one input (every nested value counts).
+    /// Most values decoded from one input, counted as a tree: every nested
+    /// value counts, and a reference counts as the whole value it names.
     std::size_t maxValues = 1u << 20;
+    /// Most bytes of text (keys and class names included) and byte arrays
+    /// decoded from one input, counted the same way.
+    std::size_t maxBytes = 64u << 20;
 };
 
 /// AMF3 integers are 29-bit signed: numbers in this range that are whole are

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -345,4 +351,231 @@ TEST(AmfPacket, BrokenEnvelopesEndInAnError) {
              {"garbage", ascii("<html>502 Bad Gateway</html>")},
          })
         EXPECT_THROW(amf::decodePacket(bytes), amf::DecodeError) << name;
+}
+
+// ---------------------------------------------------------------------------
+// Hostile replies: values shared through references, counts that claim more
+// than the data holds, and running out of memory.
+
+namespace {
+
+/// Every allocation of this test program goes through here, so that a test
+/// can see what a decode asks for, or refuse large blocks as a full memory
+/// would.
+struct AllocationWatch {
+    static inline std::atomic<bool> active{false};
+    static inline std::atomic<std::size_t> requested{0};
+    /// While active, a request for more bytes than this fails.
+    static inline std::atomic<std::size_t> largestBlock{SIZE_MAX};
+
+    template <class F>
+    static std::size_t measure(F&& f, std::size_t largest = SIZE_MAX) {
+        requested = 0;
+        largestBlock = largest;
+        active = true;
+        try {
+            f();
+        } catch (...) {
+            active = false;
+            throw;
+        }
+        active = false;
+        return requested;
+    }
+};
+
+void* allocate(std::size_t n) {
+    if (AllocationWatch::active) {
+        if (n > AllocationWatch::largestBlock) throw std::bad_alloc();
+        AllocationWatch::requested += n;
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+void u29(ByteArray& out, std::uint32_t v) {
+    if (v < 0x80) {
+        out.push_back(static_cast<std::uint8_t>(v));
+    } else if (v < 0x4000) {
+        out.insert(out.end(), {static_cast<std::uint8_t>((v >> 7) | 0x80), static_cast<std::uint8_t>(v & 0x7F)});
+    } else if (v < 0x200000) {
+        out.insert(out.end(), {static_cast<std::uint8_t>((v >> 14) | 0x80),
+                               static_cast<std::uint8_t>(((v >> 7) & 0x7F) | 0x80),
+                               static_cast<std::uint8_t>(v & 0x7F)});
+    } else {
+        out.insert(out.end(), {static_cast<std::uint8_t>((v >> 22) | 0x80),
+                               static_cast<std::uint8_t>(((v >> 15) & 0x7F) | 0x80),
+                               static_cast<std::uint8_t>(((v >> 8) & 0x7F) | 0x80),
+                               static_cast<std::uint8_t>(v & 0xFF)});
+    }
+}
+
+/// AMF3 lists `depth` deep, each holding the next one twice: inline, then by
+/// reference. About five bytes a level, 2^(depth+1) - 1 values as a tree.
+ByteArray sharedLists(int depth) {
+    ByteArray out;
+    for (int i = 0; i < depth; ++i) out.insert(out.end(), {0x09, 0x05, 0x01});
+    out.insert(out.end(), {0x09, 0x01, 0x01});  // the innermost list, empty
+    for (int i = depth; i >= 1; --i) {
+        out.push_back(0x09);
+        u29(out, static_cast<std::uint32_t>(i) << 1);  // list i of the object table
+    }
+    return out;
+}
+
+/// A remoting reply to call 1 whose result is the AMF3 value `amf3`.
+ByteArray replyWith(const ByteArray& amf3) {
+    ByteArray out = cat({hex("00 03 00 00 00 01 00 0b"), ascii("/1/onResult"), hex("00 04"), ascii("null")});
+    const std::uint32_t n = static_cast<std::uint32_t>(amf3.size() + 1);
+    out.insert(out.end(), {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                           static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)});
+    out.push_back(0x11);
+    out.insert(out.end(), amf3.begin(), amf3.end());
+    return out;
+}
+
+amf::Limits withValues(std::size_t n) {
+    amf::Limits l;
+    l.maxValues = n;
+    return l;
+}
+
+amf::Limits withBytes(std::size_t n) {
+    amf::Limits l;
+    l.maxBytes = n;
+    return l;
+}
+
+}  // namespace
+
+TEST(AmfLimits, AReferenceWeighsAsMuchAsTheValueItNames) {
+    // Nested chains: 41 lists, then 40 more whose innermost holds the first
+    // chain by reference, so that the value nests 82 deep.
+    ByteArray deepByReference = hex("09 05 01");
+    for (int i = 0; i < 40; ++i) deepByReference.insert(deepByReference.end(), {0x09, 0x03, 0x01});
+    deepByReference.insert(deepByReference.end(), {0x09, 0x01, 0x01});
+    for (int i = 0; i < 40; ++i) deepByReference.insert(deepByReference.end(), {0x09, 0x03, 0x01});
+    deepByReference.insert(deepByReference.end(), {0x09, 0x02});
+    // One text of 1000 bytes and 100 references to it: 101 000 bytes of text.
+    ByteArray sharedText = hex("09 81 4b 01 06 8f 51");
+    sharedText.insert(sharedText.end(), 1000, 'a');
+    for (int i = 0; i < 100; ++i) sharedText.insert(sharedText.end(), {0x06, 0x00});
+    // Twenty objects with one 50-byte member name, the traits sent once:
+    // 50 bytes read and 20 x 50 bytes of keys made.
+    ByteArray sharedTraits = hex("09 29 01 0a 13 01 65");
+    sharedTraits.insert(sharedTraits.end(), 50, 'k');
+    sharedTraits.push_back(0x01);
+    for (int i = 0; i < 19; ++i) sharedTraits.insert(sharedTraits.end(), {0x0a, 0x01, 0x01});
+    // A list of three, the second and third AMF0 references to the first:
+    // 1 + 3 x 4 values.
+    ByteArray amf0Shared = hex("0a 00 00 00 03 0a 00 00 00 03 05 05 05 07 00 01 07 00 01");
+
+    struct Case {
+        const char* name;
+        ByteArray bytes;
+        amf::Limits limits;
+        bool accepted;
+    };
+    const Case cases[] = {
+        // 135 bytes that are 2^27 - 1 values as a tree.
+        {"lists shared 26 deep", replyWith(sharedLists(26)), {}, false},
+        {"lists shared 28 deep", replyWith(sharedLists(28)), {}, false},
+        {"lists shared 9 deep, 1023 values, at the cap", replyWith(sharedLists(9)), withValues(1023), true},
+        {"lists shared 9 deep, over the cap", replyWith(sharedLists(9)), withValues(1022), false},
+        {"nested by reference beyond the depth limit", replyWith(deepByReference), {}, false},
+        {"text by reference within the bytes", replyWith(sharedText), withBytes(101000), true},
+        {"text by reference beyond the bytes", replyWith(sharedText), withBytes(100999), false},
+        {"member names of shared traits within the bytes", replyWith(sharedTraits), withBytes(1050), true},
+        {"member names of shared traits beyond the bytes", replyWith(sharedTraits), withBytes(1049), false},
+        {"AMF0 references within the cap", cat({hex("00 03 00 00 00 01 00 0b"), ascii("/1/onResult"),
+                                                 hex("00 04"), ascii("null"), hex("00 00 00 13"), amf0Shared}),
+         withValues(13), true},
+        {"AMF0 references over the cap", cat({hex("00 03 00 00 00 01 00 0b"), ascii("/1/onResult"),
+                                               hex("00 04"), ascii("null"), hex("00 00 00 13"), amf0Shared}),
+         withValues(12), false},
+    };
+    for (const auto& c : cases) {
+        if (!c.accepted) {
+            EXPECT_THROW(amf::decodePacket(c.bytes, c.limits), amf::DecodeError) << c.name;
+            continue;
+        }
+        amf::Packet p;
+        ASSERT_NO_THROW(p = amf::decodePacket(c.bytes, c.limits)) << c.name;
+        ASSERT_EQ(p.messages.size(), 1u) << c.name;
+    }
+
+    // What the decoder lets through, a walk of it as a tree visits no more
+    // values than the cap.
+    const Value shared = amf::decodePacket(replyWith(sharedLists(9)), withValues(1023)).messages[0].body;
+    const std::string json = rt::toJson(shared);
+    EXPECT_EQ(std::count(json.begin(), json.end(), '['), 1023);
+    EXPECT_TRUE(shared.at(0).same(shared.at(1))) << "the shared list stays one list";
+}
+
+TEST(AmfLimits, ClaimedCountsReserveNoMoreThanTheDataCanFill) {
+    // A 4 MB reply of lists nested 60 deep, each claiming as many items as
+    // bytes are left, then nulls: every claim fits the bytes left on its own,
+    // but not beside the claims around it.
+    constexpr std::size_t kSize = 4u << 20;
+    ByteArray nested;
+    nested.reserve(kSize);
+    for (int i = 0; i < 60; ++i) {
+        nested.push_back(0x09);
+        u29(nested, static_cast<std::uint32_t>(((kSize - nested.size() - 6) << 1) | 1));
+        nested.push_back(0x01);
+    }
+    nested.resize(kSize, 0x01);
+    const ByteArray reply = replyWith(nested);
+    std::size_t asked = AllocationWatch::measure([&] {
+        EXPECT_THROW(amf::decodePacket(reply), amf::DecodeError);
+    });
+    // One list's room for its items at most, never one for each level.
+    EXPECT_LT(asked, 100 * kSize);
+
+    // A list whose items are all there is read whole.
+    ByteArray nulls = hex("09");
+    u29(nulls, (100000u << 1) | 1);
+    nulls.push_back(0x01);
+    nulls.insert(nulls.end(), 100000, 0x01);
+    EXPECT_EQ(amf::decodeAmf3(nulls).asList()->items.size(), 100000u);
+}
+
+TEST(AmfLimits, RunningOutOfMemoryIsADecodeError) {
+    // A well-formed reply with a list of 100 000 texts, decoded while blocks
+    // of more than 64 kB cannot be had.
+    ByteArray texts = hex("09");
+    u29(texts, (100000u << 1) | 1);
+    texts.push_back(0x01);
+    for (int i = 0; i < 100000; ++i) texts.insert(texts.end(), {0x06, 0x03, 0x78});
+    const ByteArray reply = replyWith(texts);
+    const ByteArray amf0 = cat({hex("11"), texts});
+    ASSERT_EQ(amf::decodePacket(reply).messages[0].body.asList()->items.size(), 100000u);
+    for (const auto& decode : std::vector<std::function<void()>>{
+             [&] { (void)amf::decodePacket(reply); },
+             [&] { (void)amf::decodeAmf3(texts); },
+             [&] { (void)amf::decodeAmf0(amf0); },
+         }) {
+        AllocationWatch::measure([&] { EXPECT_THROW(decode(), amf::DecodeError); }, 64u << 10);
+    }
 }
