@@ -7,10 +7,13 @@
 // machine.
 //
 //   node server.js --users users.json [--port 0] [--data DIR]
-//                  [--mode normal|delay|http500|garbage|drop|noreply|mismatch] [--delay MS]
-//                  [--levels N] [--tls-cert PEM --tls-key PEM] [--stdin-lifeline]
+//                  [--mode normal|delay|http500|garbage|drop|noreply|mismatch|replay] [--delay MS]
+//                  [--reply FILE] [--levels N] [--tls-cert PEM --tls-key PEM] [--stdin-lifeline]
 //
 // "mismatch" answers every call under another call's response URI.
+// "replay" answers every remoting request with the bytes that FILE holds at
+// that moment (a captured or hand-made reply; the tests use it to play a
+// hostile server).
 // With --tls-cert and --tls-key it serves HTTPS instead (the tests use a
 // self-signed certificate to show that the client verifies certificates).
 // --levels sets how many levels the level list holds (7; tests vary it).
@@ -29,11 +32,11 @@ const { photoPng } = require('./photo');
 const { Service, ServiceError } = require('./service');
 
 const MAX_REQUEST_BYTES = 1 << 20;
-const MODES = ['normal', 'delay', 'http500', 'garbage', 'drop', 'noreply', 'mismatch'];
+const MODES = ['normal', 'delay', 'http500', 'garbage', 'drop', 'noreply', 'mismatch', 'replay'];
 
 function parseArgs(argv) {
   const opts = { port: 0, host: '127.0.0.1', mode: 'normal', delay: 400, users: null, data: null, lifeline: false,
-    levels: 7, tlsCert: null, tlsKey: null };
+    levels: 7, tlsCert: null, tlsKey: null, reply: null };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const next = () => {
@@ -47,6 +50,7 @@ function parseArgs(argv) {
     else if (a === '--users') opts.users = next();
     else if (a === '--data') opts.data = next();
     else if (a === '--levels') opts.levels = Number(next());
+    else if (a === '--reply') opts.reply = next();
     else if (a === '--tls-cert') opts.tlsCert = next();
     else if (a === '--tls-key') opts.tlsKey = next();
     else if (a === '--stdin-lifeline') opts.lifeline = true;
@@ -54,6 +58,7 @@ function parseArgs(argv) {
   }
   if (!MODES.includes(opts.mode)) throw new Error('unknown mode ' + opts.mode);
   if (!opts.users) throw new Error('--users is required');
+  if ((opts.mode === 'replay') !== (opts.reply !== null)) throw new Error('--reply goes with --mode replay');
   if (!Number.isInteger(opts.levels) || opts.levels < 0) throw new Error('--levels takes a whole number');
   const loopback = opts.host === 'localhost' || opts.host === '::1' ||
     (net.isIPv4(opts.host) && opts.host.startsWith('127.'));
@@ -113,8 +118,9 @@ function main() {
         return { target: m.response + '/onStatus', body: statusBody({ code, level: 'error', description: e.message }) };
       }
     });
+    const reply = encodeReply(replies);
     res.writeHead(200, { 'Content-Type': 'application/x-amf' });
-    res.end(encodeReply(replies));
+    res.end(reply);
   }
 
   function sessionReply(user, msg) {
@@ -150,7 +156,14 @@ function main() {
     } catch (e) {
       return;
     }
-    const url = new URL(req.url, 'http://localhost');
+    let url;
+    try {
+      url = new URL(req.url, 'http://localhost');
+    } catch (e) {
+      res.writeHead(400, { 'Content-Type': 'text/plain' });
+      res.end('bad request line');
+      return;
+    }
     switch (opts.mode) {
       case 'http500':
         res.writeHead(500, { 'Content-Type': 'text/plain' });
@@ -168,6 +181,11 @@ function main() {
       case 'delay':
         await new Promise((r) => setTimeout(r, opts.delay));
         break;
+      case 'replay':
+        if (req.method !== 'POST' || (url.pathname !== '/gateway' && url.pathname !== '/amf')) break;
+        res.writeHead(200, { 'Content-Type': 'application/x-amf' });
+        res.end(fs.readFileSync(opts.reply));
+        return;
       default:
         break;
     }
@@ -191,9 +209,26 @@ function main() {
     res.writeHead(404, { 'Content-Type': 'text/plain' });
     res.end('not found');
   };
+  // No request can end the process: whatever answering it throws is
+  // answered 500, or ends the connection when the answer has begun.
+  const serve = (req, res) => {
+    handler(req, res).catch((e) => {
+      process.stderr.write('gateway: request failed: ' + (e && e.message) + '\n');
+      try {
+        if (!res.headersSent) {
+          res.writeHead(500, { 'Content-Type': 'text/plain' });
+          res.end('internal error');
+          return;
+        }
+      } catch (ignored) {
+        // the connection is gone; nothing more to answer
+      }
+      res.destroy();
+    });
+  };
   const server = opts.tlsCert
-    ? https.createServer({ cert: fs.readFileSync(opts.tlsCert), key: fs.readFileSync(opts.tlsKey) }, handler)
-    : http.createServer(handler);
+    ? https.createServer({ cert: fs.readFileSync(opts.tlsCert), key: fs.readFileSync(opts.tlsKey) }, serve)
+    : http.createServer(serve);
 
   server.listen(opts.port, opts.host, () => {
     const host = opts.host.includes(':') ? `[${opts.host}]` : opts.host;
