@@ -1,6 +1,8 @@
 #include "online/AMFServices.hpp"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "data/db/engine/Errors.hpp"
 #include "data/db/engine/Record.hpp"
@@ -28,40 +30,79 @@ std::vector<rt::Value> rowsOf(std::string_view table) {
     return t->rows()->items;
 }
 
-/// Whether `v` may go into a field of type `type`: only plain kinds, and
-/// for number fields only values that read as a number.
-bool convertible(db::FieldType type, const rt::Value& v) {
-    using K = rt::Value::Kind;
+/// Names what an answer held that the copy left out, in one trace line: an
+/// answer can hold any number of them.
+class Skipped {
+  public:
+    explicit Skipped(const char* what) : what_(what) {}
+
+    void report() const {
+        if (count_ > 0) rt::trace("AMFServices:", what_, "skipped (" + std::to_string(count_) + "):", list_);
+    }
+
+    void add(const rt::Value& v) {
+        if (++count_ > kNamed) return;
+        if (count_ > 1) list_ += ", ";
+        list_ += v.isText() ? std::string(rt::clipUtf8(v.asText(), kNameBytes)) : v.debugString({kNameBytes, 2});
+        if (count_ == kNamed) list_ += ", \u2026";
+    }
+
+  private:
+    static constexpr std::size_t kNamed = 16;
+    static constexpr std::size_t kNameBytes = 64;
+    const char* what_;
+    std::size_t count_ = 0;
+    std::string list_;
+};
+
+/// The server's value as the field of type `type` takes it: a number field
+/// the value's numeric reading (not a number for a value that reads as none,
+/// which a whole-number field stores as 0), a Boolean field the value's
+/// truth, a text field the value itself (its setter takes the text of a
+/// number or a Boolean and refuses lists and objects). None for the other
+/// field types, which are never taken from the server.
+std::optional<rt::Value> fieldValue(db::FieldType type, const rt::Value& v) {
     switch (type) {
         case db::FieldType::Real:
         case db::FieldType::Int:
-            if (v.isNumber()) return type == db::FieldType::Real || std::isfinite(v.asNumber());
-            if (v.isBool()) return true;
-            if (v.isText()) return !std::isnan(db::readNumber(v.asText()));
-            return false;
-        case db::FieldType::Text:
-            return v.kind() == K::Text || v.kind() == K::Number || v.kind() == K::Bool;
+            return rt::Value(db::toNumber(v));
         case db::FieldType::Bool:
-            return v.kind() == K::Bool || v.kind() == K::Number || v.kind() == K::Text || v.isNullish();
+            return rt::Value(v.truthy());
+        case db::FieldType::Text:
+            return v;
         default:
-            return false;  // records, lists and free values are never taken from the server
+            return std::nullopt;
     }
 }
 
-void copyElement(db::DataRecord& row, const rt::Value& element) {
+void copyElement(db::DataRecord& row, const rt::Value& element, Skipped& skipped) {
     if (!element.isObject() || !element.asObject()) return;
     for (const auto& [key, value] : element.asObject()->entries()) {
         const db::FieldInfo* f = row.recordType().field(key);
-        if (!f || !f->writable() || !convertible(f->type, value)) {
-            rt::trace("AMFServices: level list key skipped:", key);
+        std::optional<rt::Value> v = f && f->writable() ? fieldValue(f->type, value) : std::nullopt;
+        if (!v) {
+            skipped.add(rt::Value(key));
             continue;
         }
         try {
-            row.set(key, value);
+            row.set(key, *v);
         } catch (const db::DataError&) {
-            rt::trace("AMFServices: level list value skipped:", key);
+            skipped.add(rt::Value(key));
         }
     }
+}
+
+/// Traces the first keys of an error object, one line each.
+void traceError(const rt::Value& error) {
+    constexpr std::size_t kKeys = 32;
+    if (!error.isObject() || !error.asObject()) {
+        rt::trace(error);
+        return;
+    }
+    const auto& entries = error.asObject()->entries();
+    for (std::size_t i = 0; i < entries.size() && i < kKeys; ++i)
+        rt::trace(rt::Value(entries[i].first), ":", entries[i].second);
+    if (entries.size() > kKeys) rt::trace("\u2026", entries.size() - kKeys, "more keys");
 }
 
 }  // namespace
@@ -130,11 +171,7 @@ void AMFServices::onResult(const rt::Value& result) {
 }
 
 void AMFServices::onFailure(const rt::Value& error) {
-    if (error.isObject() && error.asObject()) {
-        for (const auto& [key, value] : error.asObject()->entries()) rt::trace(key, ":", value);
-    } else {
-        rt::trace(error);
-    }
+    traceError(error);
     const std::string method = newest() ? newest()->method() : "";
     const char* type = method == "GetLevels"           ? AMFEvent::GET_LEVELS_FAIL
                        : method == "GetScoreList"      ? AMFEvent::GET_SCORELIST_FAIL
@@ -147,6 +184,7 @@ void AMFServices::onFailure(const rt::Value& error) {
 }
 
 rt::Value AMFServices::copyLevelList(const rt::Value& result) {
+    Skipped skipped("level list keys");
     auto out = std::make_shared<rt::List>();
     const std::vector<rt::Value> rows = rowsOf("Levels");
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -158,8 +196,9 @@ rt::Value AMFServices::copyLevelList(const rt::Value& result) {
         } catch (const db::DataError&) {
         }
         if (result.isList() && i < result.asList()->items.size())
-            copyElement(*row, result.asList()->items[i]);
+            copyElement(*row, result.asList()->items[i], skipped);
     }
+    skipped.report();
     return rt::Value(out);
 }
 
@@ -167,11 +206,12 @@ void AMFServices::copyAchievements(const rt::Value& result) {
     const rt::Value& list = result["Achievements"];
     if (!list.isList() || !list.asList()) return;
     const std::vector<rt::Value> rows = rowsOf("Achievements");
+    Skipped skipped("achievement ids outside the table");
     for (const auto& element : list.asList()->items) {
         const rt::Value& id = element["achievementId"];
         if (!id.isNumber() || std::trunc(id.asNumber()) != id.asNumber() || id.asNumber() < 1 ||
             id.asNumber() > static_cast<double>(rows.size())) {
-            rt::trace("AMFServices: achievement id outside the table skipped:", id);
+            skipped.add(id);
             continue;
         }
         auto row = rows[static_cast<std::size_t>(id.asNumber()) - 1].recordAs<db::DataRecord>();
@@ -181,6 +221,7 @@ void AMFServices::copyAchievements(const rt::Value& result) {
         } catch (const db::DataError&) {
         }
     }
+    skipped.report();
 }
 
 rt::ListenerId AMFServices::addEventListener(std::string_view type, rt::Listener listener,

@@ -7,9 +7,14 @@
 //
 // The server's answers are not trusted: the level copy writes only the
 // Levels rows' own writable fields of a plain kind (numbers, texts,
-// Booleans), each value converted by the field's setter, and skips a key
-// that names no such field or a value that does not convert; achievement ids
-// outside the Achievements table are skipped.
+// Booleans) and skips a key that names no such field. Each value is
+// converted to its field's type: a whole-number field takes the whole part,
+// a Boolean field the value's truth (false for false, 0, the empty text and
+// none), a text field the value's text; a value that reads as no number
+// gives not a number in a real field and 0 in a whole-number field, and a
+// list or object is no text. Achievement ids outside the Achievements table
+// are skipped. What is skipped, and the keys of an error object, are traced
+// within bounds, whatever the answer holds.
 
 #include <cstdint>
 #include <memory>

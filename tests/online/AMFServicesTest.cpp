@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,7 @@ TEST_F(AMFServicesTest, AShorterOrLongerServerListStillNumbersEveryRow) {
     }
 }
 
-TEST_F(AMFServicesTest, TheCopyTakesOnlyKnownPlainFieldsAndValuesThatConvert) {
+TEST_F(AMFServicesTest, TheCopyTakesOnlyKnownPlainFieldsEachInItsType) {
     std::string music = level(0)->music;
     level(0)->cleanlinessStar = 2;
     Value list = rt::parseJson(R"([
@@ -151,9 +152,11 @@ TEST_F(AMFServicesTest, TheCopyTakesOnlyKnownPlainFieldsAndValuesThatConvert) {
     EXPECT_EQ(l0->cleanliness, 0.5);
     EXPECT_EQ(l0->title, "7");
     EXPECT_EQ(l0->music, music) << "an object is no text";
-    EXPECT_EQ(l0->cleanlinessStar, 2) << "a word is no number: the row keeps its value";
+    EXPECT_EQ(l0->cleanlinessStar, 0) << "a word is no number: 0 in a whole-number field";
+    EXPECT_TRUE(std::isnan(l0->satisfaction)) << "a list is no number: not a number in a real field";
     EXPECT_FALSE(l0->get("hack").isText());
     EXPECT_TRUE(trace.contains("hack"));
+    EXPECT_TRUE(trace.contains("music"));
     auto l1 = level(1);
     EXPECT_EQ(l1->levelId, 5) << "a levelId key replaces the position";
     EXPECT_FALSE(l1->locked);
@@ -163,6 +166,60 @@ TEST_F(AMFServicesTest, TheCopyTakesOnlyKnownPlainFieldsAndValuesThatConvert) {
     level(2)->levelId = 99;
     AMFServices::copyLevelList(Value("garbage"));
     EXPECT_EQ(level(2)->levelId, 2);
+}
+
+TEST_F(AMFServicesTest, EachValueConvertsToTheTypeOfItsField) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* field;
+        Value before;
+        Value server;
+        Value after;
+    };
+    const Case cases[] = {
+        // A Boolean field takes the value's truth.
+        {"locked", true, false, false},
+        {"locked", true, 0, false},
+        {"locked", true, "", false},
+        {"locked", true, Value(), false},
+        {"locked", true, Value::missing(), false},
+        {"locked", false, true, true},
+        {"locked", false, 1, true},
+        {"locked", false, "yes", true},
+        {"locked", false, "True", true},
+        {"locked", false, Value::object(), true},
+        // A whole-number field takes the whole part, 0 for what reads as no number.
+        {"score", 500, 1200, 1200},
+        {"score", 500, "1200", 1200},
+        {"score", 500, 3.9, 3},
+        {"score", 500, -3.9, -3},
+        {"score", 500, true, 1},
+        {"score", 500, Value(), 0},
+        {"score", 500, Value::missing(), 0},
+        {"score", 500, "many", 0},
+        {"score", 500, nan, 0},
+        {"score", 500, Value::list({7}), 0},
+        // A real field takes the number, not a number for what reads as none.
+        {"cleanliness", 0.75, 0.5, 0.5},
+        {"cleanliness", 0.75, " .25 ", 0.25},
+        {"cleanliness", 0.75, Value(), 0},
+        {"cleanliness", 0.75, "abc", nan},
+        {"cleanliness", 0.75, Value::missing(), nan},
+        {"cleanliness", 0.75, Value::object({{"a", 1}}), nan},
+        // A text field takes the text; a list or an object is none.
+        {"title", "Açılış", 7, "7"},
+        {"title", "Açılış", false, "false"},
+        {"title", "Açılış", "İkinci gün", "İkinci gün"},
+        {"title", "Açılış", Value::list({"x"}), "Açılış"},
+    };
+    for (const auto& c : cases) {
+        level(0)->set(c.field, c.before);
+        AMFServices::copyLevelList(Value::list({Value::object({{c.field, c.server}})}));
+        const Value got = level(0)->get(c.field);
+        EXPECT_TRUE(got.deepEquals(c.after))
+            << c.field << " from " << c.server.debugString() << ": " << got.debugString() << ", not "
+            << c.after.debugString();
+    }
 }
 
 TEST_F(AMFServicesTest, GainedFlagsComeFromTheServerAndStrangeIdsAreSkipped) {
@@ -202,6 +259,64 @@ TEST_F(AMFServicesTest, GainedFlagsComeFromTheServerAndStrangeIdsAreSkipped) {
     EXPECT_TRUE(flags[27]) << "the last row is in range";
     EXPECT_EQ(std::count(flags.begin(), flags.end(), true), 3);
     EXPECT_TRUE(trace.contains("outside the table"));
+}
+
+namespace {
+
+/// Lists `depth` deep, each holding the next one twice: a few bytes on the
+/// wire, 2^(depth+1) - 1 lists when walked as a tree.
+Value sharedLists(int depth) {
+    Value inner = Value::list();
+    for (int i = 0; i < depth; ++i) inner = Value::list({inner, inner});
+    return inner;
+}
+
+}  // namespace
+
+TEST_F(AMFServicesTest, HostileAnswersEndInTheirEventWithBoundedTraces) {
+    auto manyKeys = std::make_shared<rt::Object>();
+    for (int i = 0; i < 20000; ++i) manyKeys->entries().emplace_back("key" + std::to_string(i), i);
+    auto oddIds = std::make_shared<rt::List>();
+    oddIds->items.push_back(Value::object({{"achievementId", sharedLists(18)}, {"gained", true}}));
+    for (int i = 0; i < 2000; ++i)
+        oddIds->items.push_back(Value::object({{"achievementId", "id " + std::to_string(i)}, {"gained", true}}));
+    struct Case {
+        const char* name;
+        Value body;
+        bool error;
+        const char* event;
+    };
+    const Case cases[] = {
+        // Within the decoder's cap, so the failure router traces it.
+        {"an error sharing one list 18 deep", Value::object({{"code", "Server.Error"}, {"details", sharedLists(18)}}),
+         true, AMFEvent::GET_ACHIEVEMENTS_FAIL},
+        {"an error with 20 000 keys", Value(manyKeys), true, AMFEvent::GET_ACHIEVEMENTS_FAIL},
+        // Beyond it: the reply does not decode, and the call fails.
+        {"a result sharing one list 26 deep",
+         Value::object({{"Achievements", Value::list({Value::object({{"achievementId", sharedLists(26)}})})}}), false,
+         AMFEvent::GET_ACHIEVEMENTS_FAIL},
+        {"a result with 2001 ids that name no row", Value::object({{"Achievements", Value(oddIds)}}), false,
+         AMFEvent::GET_ACHIEVEMENTS_SUCCESS},
+    };
+    startReplayGateway();
+    signIn();
+    const auto flags = gainedFlags();
+    for (const auto& c : cases) {
+        replyWith(c.body, c.error);
+        heard.clear();
+        rt::TraceCapture trace;
+        AMFServices::getAchievements();
+        ASSERT_TRUE(waitHeard()) << c.name;
+        ASSERT_EQ(heard.size(), 1u) << c.name;
+        EXPECT_EQ(heard[0].type, c.event) << c.name;
+        std::size_t bytes = 0;
+        for (const auto& line : trace.lines()) {
+            EXPECT_LE(line.size(), rt::kMaxTraceLine + 3) << c.name;
+            bytes += line.size();
+        }
+        EXPECT_LT(bytes, 64u << 10) << c.name << ": " << trace.lines().size() << " lines";
+        EXPECT_EQ(gainedFlags(), flags) << c.name;
+    }
 }
 
 TEST_F(AMFServicesTest, OnlyTheNewestRequestIsAnswered) {

@@ -16,6 +16,7 @@
 #include "online/NetConnectionSingleton.hpp"
 #include "online/OnlineSettings.hpp"
 #include "online/UserObject.hpp"
+#include "runtime/net/Amf.hpp"
 #include "support/FakeCredentialStore.hpp"
 #include "support/GatewayProcess.hpp"
 
@@ -67,9 +68,25 @@ class OnlineEnvironment {
         korvelo::online::NetConnectionSingleton::reset();
     }
 
+    /// Starts a gateway that answers every call with what replyWith wrote
+    /// last: a hostile or odd server.
+    void startReplayGateway() { startGateway("replay", {"--reply", replyFile()}); }
+
+    /// The answer to the next call, which is the first of a fresh connection:
+    /// `body` as its result, or as its error object.
+    void replyWith(const rt::Value& body, bool error = false) {
+        rt::amf::Packet p;
+        p.messages.push_back({error ? "/1/onStatus" : "/1/onResult", "null", body});
+        const rt::ByteArray bytes = rt::amf::encodePacket(p);
+        std::ofstream(replyFile(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        korvelo::online::NetConnectionSingleton::reset();
+    }
+
     static korvelo::online::UserObject& user() { return *korvelo::online::UserObject::instance(); }
 
     [[nodiscard]] std::string storeFile() const { return dir_ + "/ZEPStudent.json"; }
+    [[nodiscard]] std::string replyFile() const { return dir_ + "/reply.amf"; }
     [[nodiscard]] bool storeWritten() const { return std::filesystem::exists(storeFile()); }
     [[nodiscard]] std::string storeText() const {
         std::ifstream in(storeFile());
