@@ -1,5 +1,6 @@
 #include "online/UserObject.hpp"
 
+#include <optional>
 #include <stdexcept>
 
 #include "online/Cookie.hpp"
@@ -134,17 +135,17 @@ void UserObject::onLoginResult(const rt::Value& result) {
         if (cb) cb(false);
         return;
     }
-    if (!result.isObject() || !result.asObject()) {
+    const std::optional<std::int32_t> id = userIdOf(result["userId"]);
+    if (!id) {
         // Neither a refusal nor a user: the answer is broken, so it counts
         // as a failed sign-in and changes nothing.
-        rt::trace("UserObject: sign-in answer is not a user record; ignored");
+        rt::trace("UserObject: sign-in answer without a usable user id; ignored");
         if (cb) cb(false);
         return;
     }
-    userId_ = int32Or(result["userId"], -1);
+    userId_ = *id;
     name_ = textOr(result["name"], "");
-    const rt::Value& fb = result["fbLoginRequired"];
-    fbLoginRequired_ = !(fb.isNumber() && fb.asNumber() == 1);
+    fbLoginRequired_ = numberOr(result["fbLoginRequired"], 0) != 1;
     currentXP_ = numberOr(result["currentXP"], 0);
     isLoggedIn_ = true;
     if (cb) cb(true);

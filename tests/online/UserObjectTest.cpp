@@ -244,3 +244,43 @@ TEST_F(UserObjectTest, ASecondSignInBeforeTheFirstAnswerTakesBothAnswers) {
     std::sort(second.begin(), second.end());
     EXPECT_EQ(second, (std::vector<std::string>{"no", "yes"})) << "the refusal and the acceptance";
 }
+
+TEST_F(UserObjectTest, SignInAnswersWithNumbersAsTextOrWithoutAUsableId) {
+    struct Case {
+        const char* name;
+        Value answer;
+        bool accepted;
+        std::int32_t userId;
+        bool fbLoginRequired;
+        double currentXP;
+    };
+    const Case cases[] = {
+        {"numbers as decimal text",
+         Value::object({{"userId", "7"}, {"name", "Ayşe"}, {"fbLoginRequired", "1"}, {"currentXP", "150.5"}}), true,
+         7, false, 150.5},
+        {"blanks around the numbers, an empty experience",
+         Value::object({{"userId", " 12 "}, {"fbLoginRequired", "0"}, {"currentXP", ""}}), true, 12, true, 0},
+        {"no userId", Value::object({{"name", "Ayşe"}, {"currentXP", 10}}), false, -1, true, 0},
+        {"a userId that is no number", Value::object({{"userId", "yedi"}}), false, -1, true, 0},
+        {"an empty userId", Value::object({{"userId", ""}}), false, -1, true, 0},
+        {"the id of nobody", Value::object({{"userId", -1}}), false, -1, true, 0},
+        {"the id of nobody as text", Value::object({{"userId", "-1"}}), false, -1, true, 0},
+        {"a userId beyond 32 bits", Value::object({{"userId", 3e10}}), false, -1, true, 0},
+        {"a userId that is a list", Value::object({{"userId", Value::list({7})}}), false, -1, true, 0},
+        {"true instead of a user", Value(true), false, -1, true, 0},
+    };
+    startReplayGateway();
+    for (const auto& c : cases) {
+        user().resetForTests();
+        writeStore("{}");
+        replyWith(c.answer);
+        ChangeCounter changes;
+        EXPECT_EQ(authenticate(), std::vector<bool>{c.accepted}) << c.name;
+        EXPECT_EQ(user().isLoggedIn(), c.accepted) << c.name;
+        EXPECT_EQ(user().userId(), c.userId) << c.name;
+        EXPECT_EQ(user().fbLoginRequired(), c.fbLoginRequired) << c.name;
+        EXPECT_EQ(user().currentXP(), c.currentXP) << c.name;
+        EXPECT_EQ(changes.count, c.accepted ? 1 : 0) << c.name;
+        EXPECT_EQ(storeText() != "{}", c.accepted) << c.name << ": a failed sign-in writes nothing";
+    }
+}
