@@ -673,6 +673,7 @@ class Amf3Reader {
         Value out;
         if (objectRef(h, out)) return out;
         Span span(b_);
+        DepthGuard dg(b_);
         std::size_t n = h >> 1;
         r_.u8();  // fixed-length flag
         std::size_t width = marker == m3::VectorDouble ? 8 : 4;
