@@ -12,8 +12,7 @@ const path = require('path');
 
 const ROOT = path.join(__dirname, '..', '..');
 const GATEWAY = path.join(ROOT, 'tools', 'gateway');
-const { AMF3 } = require(path.join(GATEWAY, 'node_modules', 'amf3-ts'));
-const { encodeReply, resultBody, statusBody } = require(path.join(GATEWAY, 'amf'));
+const { encodeReply, encodeRequest, resultBody, statusBody } = require(path.join(GATEWAY, 'amf'));
 const { Service, ServiceError } = require(path.join(GATEWAY, 'service'));
 
 const OUT = path.join(__dirname, 'corpus', 'amf_decode');
@@ -48,31 +47,6 @@ const GOLDEN = {
   'amf0-typed-object': '10 00 03 61 2e 42 00 01 78 05 00 00 09',
   'amf0-switch-to-amf3': '11 0a 0b 01 03 61 04 05 01',
 };
-
-function u16(n) {
-  const b = Buffer.alloc(2);
-  b.writeUInt16BE(n);
-  return b;
-}
-
-function u32(n) {
-  const b = Buffer.alloc(4);
-  b.writeUInt32BE(n);
-  return b;
-}
-
-function utf(s) {
-  const b = Buffer.from(s, 'utf8');
-  return Buffer.concat([u16(b.length), b]);
-}
-
-// A request as the game sends it: one message, its arguments in an AMF0
-// strict array, each switched to AMF3.
-function request(target, response, args) {
-  const items = args.map((a) => Buffer.concat([Buffer.from([0x11]), Buffer.from(AMF3.stringify(a))]));
-  const body = Buffer.concat([Buffer.from([0x0a]), u32(args.length), ...items]);
-  return Buffer.concat([Buffer.from([0, 3, 0, 0, 0, 1]), utf(target), utf(response), u32(body.length), body]);
-}
 
 // The gateway's answer to one call, as its server frames it.
 function reply(service, target, response, args) {
@@ -116,7 +90,7 @@ function main() {
   ];
   calls.forEach(([name, target, args], i) => {
     const response = '/' + (i + 1);
-    write('request-' + name, request(target, response, args));
+    write('request-' + name, encodeRequest(target, response, args));
     write('reply-' + name, reply(service, target, response, args));
   });
 }

@@ -176,9 +176,7 @@ public:
             case Value::Kind::List: {
                 const auto& l = v.asList();
                 if (l && !l->items.empty() && depth >= limits_.maxDepth) {
-                    put("[");
-                    put(kEllipsis);
-                    put("]");
+                    put("[\u2026]");
                     return;
                 }
                 put("[");
@@ -194,9 +192,7 @@ public:
             case Value::Kind::Object: {
                 const auto& o = v.asObject();
                 if (o && !o->empty() && depth >= limits_.maxDepth) {
-                    put("{");
-                    put(kEllipsis);
-                    put("}");
+                    put("{\u2026}");
                     return;
                 }
                 put("{");

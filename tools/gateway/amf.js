@@ -116,19 +116,29 @@ function utf(s) {
   return Buffer.concat([len, b]);
 }
 
+function u32(n) {
+  const b = Buffer.alloc(4);
+  b.writeUInt32BE(n);
+  return b;
+}
+
 // replies: [{ target, body (Buffer) }]
 function encodeReply(replies) {
   const parts = [Buffer.from([0x00, 0x03, 0x00, 0x00])];
   const count = Buffer.alloc(2);
   count.writeUInt16BE(replies.length);
   parts.push(count);
-  for (const m of replies) {
-    parts.push(utf(m.target), utf('null'));
-    const len = Buffer.alloc(4);
-    len.writeUInt32BE(m.body.length);
-    parts.push(len, m.body);
-  }
+  for (const m of replies) parts.push(utf(m.target), utf('null'), u32(m.body.length), m.body);
   return Buffer.concat(parts);
+}
+
+// One call as the game sends it: its arguments in an AMF0 strict array, each
+// switched to AMF3. For the gateway's test and the decoder's fuzz seeds.
+function encodeRequest(target, response, args) {
+  const items = args.map((a) => Buffer.concat([Buffer.from([AVMPLUS]), Buffer.from(AMF3.stringify(a))]));
+  const body = Buffer.concat([Buffer.from([STRICT_ARRAY]), u32(args.length), ...items]);
+  return Buffer.concat([Buffer.from([0x00, 0x03, 0x00, 0x00, 0x00, 0x01]), utf(target), utf(response),
+    u32(body.length), body]);
 }
 
 // A result travels in AMF3 behind the switch marker.
@@ -141,4 +151,4 @@ function statusBody(status) {
   return Buffer.from(AMF0.stringify(status));
 }
 
-module.exports = { decodeRequest, encodeReply, resultBody, statusBody };
+module.exports = { decodeRequest, encodeReply, encodeRequest, resultBody, statusBody };

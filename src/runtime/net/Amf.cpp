@@ -1041,16 +1041,22 @@ auto guarded(Decode&& decode) {
     }
 }
 
-}  // namespace
-
-Value decodeAmf3(std::span<const std::uint8_t> bytes, const Limits& limits) {
+/// One value that must fill `bytes` exactly.
+template <class ValueReader>
+Value decodeWhole(std::span<const std::uint8_t> bytes, const Limits& limits, const char* trailing) {
     return guarded([&] {
         Reader r(bytes);
         Budget b{limits};
-        Value v = Amf3Reader(r, b).value();
-        if (!r.atEnd()) throw DecodeError("AMF3: trailing bytes after the value");
+        Value v = ValueReader(r, b).value();
+        if (!r.atEnd()) throw DecodeError(trailing);
         return v;
     });
+}
+
+}  // namespace
+
+Value decodeAmf3(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    return decodeWhole<Amf3Reader>(bytes, limits, "AMF3: trailing bytes after the value");
 }
 
 ByteArray encodeAmf0(const Value& v) {
@@ -1060,13 +1066,7 @@ ByteArray encodeAmf0(const Value& v) {
 }
 
 Value decodeAmf0(std::span<const std::uint8_t> bytes, const Limits& limits) {
-    return guarded([&] {
-        Reader r(bytes);
-        Budget b{limits};
-        Value v = Amf0Reader(r, b).value();
-        if (!r.atEnd()) throw DecodeError("AMF0: trailing bytes after the value");
-        return v;
-    });
+    return decodeWhole<Amf0Reader>(bytes, limits, "AMF0: trailing bytes after the value");
 }
 
 ByteArray encodePacket(const Packet& packet, BodyEncoding encoding) {

@@ -9,6 +9,8 @@ const net = require('node:net');
 const path = require('node:path');
 const test = require('node:test');
 
+const { encodeRequest } = require('../amf');
+
 const ROOT = path.join(__dirname, '..', '..', '..');
 const USERS = path.join(ROOT, 'tests', 'online', 'fixtures', 'gateway-users.json');
 
@@ -48,34 +50,6 @@ function exchange(port, bytes) {
   });
 }
 
-function u16(n) {
-  const b = Buffer.alloc(2);
-  b.writeUInt16BE(n);
-  return b;
-}
-
-function u32(n) {
-  const b = Buffer.alloc(4);
-  b.writeUInt32BE(n);
-  return b;
-}
-
-function utf(s) {
-  const b = Buffer.from(s, 'utf8');
-  return Buffer.concat([u16(b.length), b]);
-}
-
-// A remoting request: one call of `target` with text arguments, each
-// switched to AMF3 in an AMF0 strict array.
-function remoting(target, response, args) {
-  const items = args.map((a) => {
-    const b = Buffer.from(a, 'utf8');
-    return Buffer.concat([Buffer.from([0x11, 0x06, (b.length << 1) | 1]), b]);
-  });
-  const body = Buffer.concat([Buffer.from([0x0a]), u32(args.length), ...items]);
-  return Buffer.concat([Buffer.from([0, 3, 0, 0, 0, 1]), utf(target), utf(response), u32(body.length), body]);
-}
-
 function post(body) {
   return Buffer.concat([
     Buffer.from(`POST /gateway HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-amf\r\n` +
@@ -99,8 +73,8 @@ test('hostile requests are answered and never end the gateway', async () => {
       // The answer's target is the response URI plus "/onResult": too long
       // for its 16-bit length.
       { name: 'a response URI with no room for the answer',
-        bytes: post(remoting('Tvk.Login', '/' + 'x'.repeat(65530), ['a', 'b'])), status: 500 },
-      { name: 'a body cut short', bytes: post(remoting('Tvk.Login', '/1', ['a', 'b'])).subarray(0, 150),
+        bytes: post(encodeRequest('Tvk.Login', '/' + 'x'.repeat(65530), ['a', 'b'])), status: 500 },
+      { name: 'a body cut short', bytes: post(encodeRequest('Tvk.Login', '/1', ['a', 'b'])).subarray(0, 150),
         status: 400 },
     ];
     for (const c of cases) {
@@ -108,7 +82,7 @@ test('hostile requests are answered and never end the gateway', async () => {
       assert.strictEqual(status, c.status, c.name);
       assert.strictEqual(ended, null, c.name + ' ended the gateway: ' + gw.stderr());
     }
-    const { status, body } = await exchange(gw.port, post(remoting('Tvk.Login', '/1', ['nobody', 'x'])));
+    const { status, body } = await exchange(gw.port, post(encodeRequest('Tvk.Login', '/1', ['nobody', 'x'])));
     assert.strictEqual(status, 200, 'a sign-in after them is answered');
     assert.ok(body.includes(Buffer.from('/1/onResult')));
   } finally {
