@@ -53,6 +53,23 @@ TEST(Rnd, RangesFromTheOneSource) {
     EXPECT_THROW(Rnd(3), std::logic_error);
 }
 
+TEST(Rnd, MaxIsNeverReachedAtTheSourcesLargestValue) {
+    // The largest value below 1: random × (max − min) + min rounds up to max
+    // for most ranges that do not start at 0.
+    rt::ScriptedRandom r({std::nextafter(1.0, 0.0)});
+    struct Case {
+        double min, max;
+        int integer;
+    };
+    for (const Case& c : {Case{1, 3, 2}, Case{3000, 5000, 4999}, Case{40, 99, 98}, Case{1, 2, 1},
+                          Case{0.5, 2.5, 2}, Case{-5, 5, 4}, Case{-3, -1, -2}, Case{0, 7, 6}}) {
+        EXPECT_EQ(Rnd::integer(c.min, c.max), c.integer) << c.min << ".." << c.max;
+        EXPECT_LT(Rnd::float_(c.min, c.max), c.max) << c.min << ".." << c.max;
+    }
+    EXPECT_EQ(Rnd::integer(5), 4) << "one argument: 0 to n - 1";
+    EXPECT_EQ(Rnd::integer(20, 20), 20) << "equal bounds give min";
+}
+
 TEST(Rnd, WeightedIndex) {
     EXPECT_EQ(Rnd::randomIndexByWeights({0, 0}), 1);
     EXPECT_EQ(Rnd::randomIndexByWeights({5}), 0);

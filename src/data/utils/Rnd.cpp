@@ -21,7 +21,11 @@ double Rnd::float_(double min, double max) {
         max = min;
         min = 0;
     }
-    return random() * (max - min) + min;
+    const double r = random() * (max - min) + min;
+    // With the source's largest values the sum rounds up to `max` itself
+    // (0.9999999999999999 × 2000 + 3000 gives 5000): keep it below `max`.
+    if (min < max && r >= max) return std::nextafter(max, min);
+    return r;
 }
 
 std::int32_t Rnd::integer(double min, double max) {

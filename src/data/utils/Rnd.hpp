@@ -17,6 +17,7 @@ class Rnd {
     static double random();
     /// Uniform from `min` (included) towards `max` (excluded); with no `max`
     /// (or NaN) the range is 0 to `min`. (`float` of the game's interface.)
+    /// `max` is never reached, also when the sum rounds up to it.
     static double float_(double min, double max = std::numeric_limits<double>::quiet_NaN());
     /// The floor of float_ for the same arguments, as a 32-bit integer.
     static std::int32_t integer(double min, double max = std::numeric_limits<double>::quiet_NaN());
