@@ -1,6 +1,7 @@
 // The content loader: que.xml paths stay inside the content folder, errors
 // name the file and element, and a small folder loads end to end.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,4 +147,77 @@ TEST(ContentLoader, ErrorsNameTheFile) {
                   std::string::npos);
     }
     emptyContentTables();
+}
+
+TEST(ContentLoader, DataAndLayoutFilesMustBeUtf8) {
+    const fs::path encodings = fs::path(KORVELO_SOURCE_DIR) / "tests/data/fixtures/encodings";
+    auto place = [&](const Scratch& s, const char* fixture, const char* into) {
+        fs::copy_file(encodings / fixture, s.dir() / into, fs::copy_options::overwrite_existing);
+    };
+    struct Refused {
+        const char* fixture;
+        const char* into;
+        const char* message;
+    };
+    for (const Refused& c : {
+             Refused{"language-iso-8859-9.xml", "datas/language.xml",
+                     "datas/language.xml: byte 0xFD at line 3 is not UTF-8 text"},
+             Refused{"language-iso-8859-9-declared.xml", "datas/language.xml",
+                     "datas/language.xml: the XML declaration at line 1 names the encoding \"ISO-8859-9\""},
+             Refused{"language-cp1254.xml", "datas/language.xml",
+                     "datas/language.xml: byte 0x93 at line 3 is not UTF-8 text"},
+             Refused{"language-cp1254-declared.xml", "datas/language.xml",
+                     "datas/language.xml: the XML declaration at line 1 names the encoding \"windows-1254\""},
+             Refused{"shop-iso-8859-9.xml", "layouts/shop.xml",
+                     "layouts/shop.xml: byte 0xF6 at line 4 is not UTF-8 text"},
+         }) {
+        Scratch s;
+        place(s, c.fixture, c.into);
+        EXPECT_THAT(errorOf([&] { (void)loadContent(s.dir()); }), testing::StartsWith(c.message)) << c.fixture;
+    }
+
+    // Byte-order marks stay accepted, UTF-16 is read as such; the queue file
+    // itself keeps its iso-8859-1 declaration.
+    for (const char* fixture : {"language-utf8-bom.xml", "language-utf16le-bom.xml", "language-utf16be-bom.xml"}) {
+        Scratch s;
+        place(s, fixture, "datas/language.xml");
+        ASSERT_EQ(errorOf([&] { (void)loadContent(s.dir()); }), "") << fixture;
+        const auto& language = *DataBase::table("Language");
+        ASSERT_EQ(language.size(), 3) << fixture;
+        EXPECT_EQ(language[0].recordAs<LanguageData>()->caption, "Yardım") << fixture;
+        EXPECT_EQ(language[1].recordAs<LanguageData>()->caption, "Müşteri memnuniyeti ve düzen") << fixture;
+    }
+    emptyContentTables();
+}
+
+TEST(ContentLoader, UnicodeTextRefusesBrokenSequences) {
+    struct Case {
+        std::string bytes;
+        const char* message;  // empty: accepted
+    };
+    using namespace std::string_literals;
+    for (const Case& c : {
+             Case{"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a b=\"ğüşıöç\"/>", ""},
+             Case{"<?xml version='1.0' encoding = 'UTF-8' ?><a/>", ""},
+             Case{"<a b=\"\xF0\x9F\x91\x95\"/>", ""},  // four bytes: a shirt
+             Case{"<a>\n\xC3</a>", "f.xml: byte 0xC3 at line 2 is not UTF-8 text"},           // cut short
+             Case{"<a>\xC0\xAF</a>", "f.xml: byte 0xC0 at line 1 is not UTF-8 text"},           // overlong
+             Case{"<a>\xED\xA0\x80</a>", "f.xml: byte 0xED at line 1 is not UTF-8 text"},       // surrogate
+             Case{"<a>\xF4\x90\x80\x80</a>", "f.xml: byte 0xF4 at line 1 is not UTF-8 text"},   // above U+10FFFF
+             Case{"<a b=\"x\x00y\"/>"s, "f.xml: byte 0x00 at line 1 is not UTF-8 text"},       // cuts a value
+             Case{"<\0?\0x\0m\0l\0"s, "f.xml: byte 0x00 at line 1 is not UTF-8 text"},         // UTF-16, no mark
+             Case{"\xFF\xFE<\0a\0/\0>\0"s, ""},
+             Case{"\xFF\xFE<\0\x00\xD8/\0>\0"s, "f.xml: a lone surrogate in the UTF-16 text at line 1"},
+             Case{"\xFE\xFF\0<\0a\0"s, "f.xml: a byte left over at the end in the UTF-16 text at line 1"},
+             Case{"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+                  "f.xml: the XML declaration at line 1 names the encoding \"UTF-16\""},
+         }) {
+        const std::string got = errorOf([&] { (void)unicodeText(c.bytes, "f.xml"); });
+        if (*c.message)
+            EXPECT_THAT(got, testing::StartsWith(c.message)) << testing::PrintToString(c.bytes);
+        else
+            EXPECT_EQ(got, "") << testing::PrintToString(c.bytes);
+    }
+    EXPECT_EQ(unicodeText("\xEF\xBB\xBF<a/>", "f.xml"), "<a/>");
+    EXPECT_EQ(unicodeText("\xFE\xFF\0<\x01\x1F\xD8\x3D\xDC\x55"s, "f.xml"), "<ğ\xF0\x9F\x91\x95");
 }

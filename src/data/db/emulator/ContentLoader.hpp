@@ -48,10 +48,18 @@ struct LoadedContent {
     std::vector<std::shared_ptr<SceneData>> scenes;  // in queue order
 };
 
+/// The text of a data or layout file, as UTF-8 without a byte-order mark.
+/// These files are UTF-8, with or without the mark; UTF-16 with its mark is
+/// converted. A declaration naming any other encoding, bytes that are no
+/// UTF-8 (a file saved as ISO-8859-9 or Windows-1254) and NUL bytes are
+/// refused with a ContentError naming `file` and the line.
+std::string unicodeText(std::string bytes, const std::string& file);
+
 /// `url` resolved inside `contentDir`, or a ContentError naming the row.
 std::filesystem::path resolveContentPath(const std::filesystem::path& contentDir, const QueueRow& row);
 
-/// Reads que.xml of a content folder.
+/// Reads que.xml of a content folder. The queue file keeps the encoding its
+/// declaration names (iso-8859-1 in the game's content, with ASCII text).
 ContentQueue readQueue(const std::filesystem::path& contentDir);
 
 /// Converts one layout document's root into its scene record. An empty
