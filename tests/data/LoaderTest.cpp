@@ -149,6 +149,34 @@ TEST(ContentLoader, ErrorsNameTheFile) {
     emptyContentTables();
 }
 
+TEST(ContentLoader, RefusedRowsNameTheirElementAndLine) {
+    const std::string head = "<?xml version=\"1.0\"?>\n<Garments version=\"2\">\n  <GarmentData garmentId=\"40\"/>\n";
+    struct Case {
+        const char* rows;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"  <GarmentData/>\n",
+                  "datas/garments.xml: empty element <GarmentData> at line 4: a record element needs attributes or "
+                  "children"},
+             Case{"\n  <GarmentData></GarmentData>\n",
+                  "datas/garments.xml: empty element <GarmentData> at line 5: a record element needs attributes or "
+                  "children"},
+             Case{"  <LanguageData name=\"a\"/>\n",
+                  "datas/garments.xml: row <LanguageData> at line 4: TypeError: a list of GarmentData cannot take "
+                  "LanguageData"},
+             Case{"\n\n  loose text\n",
+                  "datas/garments.xml: text between rows at line 6: TypeError: a list of GarmentData cannot take a "
+                  "text"},
+         }) {
+        Scratch s;
+        s.write("datas/garments.xml", head + c.rows + "</Garments>\n");
+        EXPECT_EQ(errorOf([&] { (void)loadContent(s.dir()); }), c.message);
+        EXPECT_EQ(DataBase::table("Garments")->size(), 1) << "the rows before it are in";
+    }
+    emptyContentTables();
+}
+
 TEST(ContentLoader, DataAndLayoutFilesMustBeUtf8) {
     const fs::path encodings = fs::path(KORVELO_SOURCE_DIR) / "tests/data/fixtures/encodings";
     auto place = [&](const Scratch& s, const char* fixture, const char* into) {

@@ -179,16 +179,19 @@ bool isCounted(const pugi::xml_node& n) {
     return false;
 }
 
+bool isEmptyElement(const pugi::xml_node& element) {
+    if (element.first_attribute()) return false;
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        if (isCounted(c)) return false;
+    return true;
+}
+
 // The first element that names a record type but holds nothing: the reader
 // would turn it into "" and the list or field receiving it would refuse it.
 pugi::xml_node findEmptyRecordElement(const pugi::xml_node& element, std::size_t depth = 0) {
     // Deeper than the reader goes: it reports that itself.
     if (depth > XmlEmulator::kMaxDepth) return {};
-    if (DataBase::dataClass(element.name()) && !element.first_attribute()) {
-        bool any = false;
-        for (pugi::xml_node c = element.first_child(); c && !any; c = c.next_sibling()) any = isCounted(c);
-        if (!any) return element;
-    }
+    if (DataBase::dataClass(element.name()) && isEmptyElement(element)) return element;
     for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         if (pugi::xml_node found = findEmptyRecordElement(c, depth + 1)) return found;
@@ -207,6 +210,30 @@ std::string describe(const pugi::xml_node& element) {
         }
     }
     return where;
+}
+
+std::string lineText(std::string_view text, const pugi::xml_node& node) {
+    return std::to_string(lineOf(text, node.offset_debug()));
+}
+
+std::string emptyElementMessage(const pugi::xml_node& element, std::string_view text) {
+    return "empty element " + describe(element) + " at line " + lineText(text, element) +
+           ": a record element needs attributes or children";
+}
+
+// Where a refused row of a data file stands, and why it was refused.
+std::string refusedRowMessage(const RowError& e, std::string_view text) {
+    const pugi::xml_node row = e.row();
+    if (row.type() != pugi::node_element) {
+        // A text's node starts at the blanks after the previous row.
+        const std::string_view value = row.value();
+        const std::size_t lead = std::min(value.find_first_not_of(" \t\r\n"), value.size());
+        return "text between rows at line " +
+               std::to_string(lineOf(text, row.offset_debug() + static_cast<std::ptrdiff_t>(lead))) + ": " +
+               e.what();
+    }
+    if (isEmptyElement(row)) return emptyElementMessage(row, text);
+    return "row <" + std::string(row.name()) + "> at line " + lineText(text, row) + ": " + e.what();
 }
 
 }  // namespace
@@ -275,10 +302,7 @@ ContentQueue readQueue(const fs::path& contentDir) {
 std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text,
                                          const std::string& file) {
     const pugi::xml_node root = doc.document_element();
-    if (pugi::xml_node empty = findEmptyRecordElement(root))
-        throw ContentError(file, "empty element " + describe(empty) + " at line " +
-                                     std::to_string(lineOf(text, empty.offset_debug())) +
-                                     ": a record element needs attributes or children");
+    if (pugi::xml_node empty = findEmptyRecordElement(root)) throw ContentError(file, emptyElementMessage(empty, text));
     Value converted;
     try {
         converted = XmlEmulator::convertObject(root);
@@ -304,6 +328,8 @@ LoadedContent loadContent(const fs::path& contentDir) {
         parseInto(doc, text, row.url, pugi::encoding_utf8);
         try {
             DataBase::initTables({doc.document_element()});
+        } catch (const RowError& e) {
+            throw ContentError(row.url, refusedRowMessage(e, text));
         } catch (const std::exception& e) {
             throw ContentError(row.url, e.what());
         }

@@ -70,8 +70,18 @@ void DataBase::initTables(const std::vector<pugi::xml_node>& roots) {
         const bool known = std::find(r.tableNames.begin(), r.tableNames.end(), name) != r.tableNames.end();
         const TableType* type = known ? tableClass(name) : nullptr;
         if (!type) throw DataError("Not Found any providers for " + std::string(name));
-        const Value rows = XmlEmulator::convertArray(XmlEmulator::childNodes(root));
-        type->fill(dorvu_db{}, *rows.asList());
+        const std::vector<pugi::xml_node> nodes = XmlEmulator::childNodes(root);
+        const Value rows = XmlEmulator::convertArray(nodes);
+        const Table table = type->table(dorvu_db{});
+        const int before = table->size();
+        try {
+            type->fill(dorvu_db{}, *rows.asList());
+        } catch (const TypeError& e) {
+            // The fill appends in order up to the row it refuses.
+            const auto refused = static_cast<std::size_t>(table->size() - before);
+            if (refused < nodes.size()) throw RowError(e.what(), nodes[refused]);
+            throw;
+        }
     }
 }
 

@@ -16,6 +16,17 @@
 
 namespace korvelo::db {
 
+/// A row that its content table refused (a type error), with the node it was
+/// read from, so that a loader can tell where it stands in its file.
+class RowError : public TypeError {
+  public:
+    RowError(const std::string& message, pugi::xml_node row) : TypeError(message), row_(row) {}
+    [[nodiscard]] pugi::xml_node row() const { return row_; }
+
+  private:
+    pugi::xml_node row_;
+};
+
 class DataBase {
   public:
     DataBase() = delete;
@@ -28,7 +39,8 @@ class DataBase {
     static void registerDataClasses(const std::vector<const RecordType*>& types);
     /// Fills the content tables from the data files' root elements, in
     /// order. A root naming no registered table stops the fill with
-    /// "Not Found any providers for " + name; earlier files stay filled.
+    /// "Not Found any providers for " + name; earlier files stay filled. A
+    /// row the table cannot take stops it with a RowError.
     static void initTables(const std::vector<pugi::xml_node>& roots);
 
     /// The table kept under exactly `name`, or null.
