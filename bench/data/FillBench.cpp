@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -179,6 +180,11 @@ void registerBenchTypes() {
         {&StockRow::schema(), &SpotRow::schema(), &OptionRow::schema(), &CaptionRow::schema()});
 }
 
+double benchRows() {
+    return static_cast<double>(DataBase::table("StockTable")->size() + DataBase::table("SpotTable")->size() +
+                               DataBase::table("OptionTable")->size() + DataBase::table("CaptionTable")->size());
+}
+
 std::size_t totalBytes() {
     std::size_t n = 0;
     for (const auto& f : files()) n += f.size();
@@ -211,9 +217,7 @@ void BM_ParseAndFillTables(benchmark::State& state) {
         }
         DataBase::initTables(roots);
     }
-    state.counters["rows"] =
-        static_cast<double>(DataBase::table("StockTable")->size() + DataBase::table("SpotTable")->size() +
-                            DataBase::table("OptionTable")->size() + DataBase::table("CaptionTable")->size());
+    state.counters["rows"] = benchRows();
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
 }
 BENCHMARK(BM_ParseAndFillTables)->Unit(benchmark::kMillisecond);
@@ -227,13 +231,18 @@ void BM_FillFromParsedDocuments(benchmark::State& state) {
         docs[i].load_buffer(files()[i].data(), files()[i].size());
         roots.push_back(docs[i].document_element());
     }
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"})
             DataBase::table(n)->empty();
         state.ResumeTiming();
+        const long long before = gAllocations;
         DataBase::initTables(roots);
+        allocations += gAllocations - before;
     }
+    state.counters["allocs/row"] =
+        static_cast<double>(allocations) / (benchRows() * static_cast<double>(state.iterations()));
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
 }
 BENCHMARK(BM_FillFromParsedDocuments)->Unit(benchmark::kMillisecond);
@@ -291,6 +300,32 @@ void BM_ContentFilesParseAndFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentFilesParseAndFill)->Unit(benchmark::kMicrosecond);
 
+// The reader alone on the game's files, with the heap allocations per row.
+void BM_ContentFilesFillFromParsedDocuments(benchmark::State& state) {
+    DataBase::reset();
+    registerContentTypes();
+    std::vector<pugi::xml_document> docs(contentFiles().size());
+    std::vector<pugi::xml_node> roots;
+    for (std::size_t i = 0; i < contentFiles().size(); ++i) {
+        docs[i].load_buffer(contentFiles()[i].data(), contentFiles()[i].size());
+        roots.push_back(docs[i].document_element());
+    }
+    long long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyContentTables();
+        state.ResumeTiming();
+        const long long before = gAllocations;
+        DataBase::initTables(roots);
+        allocations += gAllocations - before;
+    }
+    double rows = 0;
+    for (const auto& name : DataBase::tableNames()) rows += DataBase::table(name)->size();
+    state.counters["rows"] = rows;
+    state.counters["allocs/row"] = static_cast<double>(allocations) / (rows * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ContentFilesFillFromParsedDocuments)->Unit(benchmark::kMicrosecond);
+
 void BM_FindByOn1000Rows(benchmark::State& state) {
     registerBenchTypes();
     auto table = DataBase::table("CaptionTable");
@@ -319,3 +354,22 @@ void BM_FindByOn1000Rows(benchmark::State& state) {
 BENCHMARK(BM_FindByOn1000Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+namespace {
+void BM_TmpWalkOnly(benchmark::State& state) {
+    std::vector<pugi::xml_document> docs(files().size());
+    std::vector<pugi::xml_node> roots;
+    for (std::size_t i = 0; i < files().size(); ++i) {
+        docs[i].load_buffer(files()[i].data(), files()[i].size());
+        roots.push_back(docs[i].document_element());
+    }
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (auto& r : roots)
+            for (pugi::xml_node row = r.first_child(); row; row = row.next_sibling())
+                for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
+                    sum += std::strlen(a.name()) + std::strlen(a.value());
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TmpWalkOnly)->Unit(benchmark::kMillisecond);
+}

@@ -336,7 +336,8 @@ ojson toJsonTree(const Value& v, int depth) {
 // an exception.
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+    explicit JsonReader(std::string_view text, std::size_t maxDepth = kMaxJsonDepth)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
 
     bool read(Value& out) {
         if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
@@ -358,6 +359,7 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
+    std::size_t maxDepth_;
     const char* errorAt_ = nullptr;
     const char* error_ = "";
 
@@ -406,7 +408,7 @@ private:
     }
 
     bool object(Value& out, std::size_t depth) {
-        if (depth >= kMaxJsonDepth) return fail("nested too deeply");
+        if (depth >= maxDepth_) return fail("nested too deeply");
         ++p_;  // '{'
         auto o = std::make_shared<Object>();
         skipBlanks();
@@ -450,7 +452,7 @@ private:
     }
 
     bool list(Value& out, std::size_t depth) {
-        if (depth >= kMaxJsonDepth) return fail("nested too deeply");
+        if (depth >= maxDepth_) return fail("nested too deeply");
         ++p_;  // '['
         auto l = std::make_shared<List>();
         skipBlanks();
@@ -459,6 +461,7 @@ private:
             out = Value(std::move(l));
             return true;
         }
+        l->items.reserve(4);  // short lists, as the content's, grow no further
         for (;;) {
             Value& item = l->items.emplace_back();
             if (!value(item, depth + 1)) return false;
@@ -499,6 +502,14 @@ private:
             if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (p_ == end_ || !isDigit(*p_)) return fail("expected a digit in the exponent");
             while (p_ != end_ && isDigit(*p_)) ++p_;
+        }
+        // Whole numbers of up to 15 digits, most of what JSON carries, are
+        // exact as they are summed up (and have no -0).
+        if (whole && p_ - start <= 15) {
+            std::int64_t n = 0;
+            for (const char* c = *start == '-' ? start + 1 : start; c != p_; ++c) n = n * 10 + (*c - '0');
+            out = Value(static_cast<double>(*start == '-' ? -n : n));
+            return true;
         }
         double d = 0;
         const auto r = std::from_chars(start, p_, d);
@@ -645,6 +656,13 @@ Value parseJsonOr(std::string_view text, Value fallback) {
     JsonReader reader(text);
     Value out;
     if (!reader.read(out)) return fallback;
+    return out;
+}
+
+std::optional<Value> tryParseJson(std::string_view text, std::size_t maxDepth) {
+    JsonReader reader(text, maxDepth);
+    Value out;
+    if (!reader.read(out)) return std::nullopt;
     return out;
 }
 

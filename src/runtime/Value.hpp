@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -213,6 +214,9 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 Value parseJson(std::string_view text);
 /// Like parseJson, but answers `fallback` instead of throwing.
 Value parseJsonOr(std::string_view text, Value fallback);
+/// Like parseJson, but answers nothing for bad input or for lists and objects
+/// nested deeper than `maxDepth`.
+std::optional<Value> tryParseJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
 /// JSON text of a value; missing and functions become null, records their
 /// type name, bytes a list of numbers. `indent` < 0 writes one line.
 std::string toJson(const Value& v, int indent = -1);

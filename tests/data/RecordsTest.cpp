@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "data/db/datas/Setters.hpp"
 #include "data/db/emulator/ContentLoader.hpp"
 #include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/enums/Enums.hpp"
@@ -139,6 +140,15 @@ TEST_F(Records, JsonValuedFields) {
     EXPECT_TRUE(convert(R"(<ManagerWarningData name="a" effects=""/>)")
                     .recordAs<ManagerWarningData>()
                     ->effects.isNull());
+
+    // JSON nested deeper than the content ever is stays out.
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    c->set("uiparams", Value(nested(kMaxJsonNesting)));
+    EXPECT_TRUE(c->uiparams.isList()) << "as deep as a JSON field goes";
+    EXPECT_THROW(c->set("uiparams", Value(nested(kMaxJsonNesting + 1))), std::exception);
+    EXPECT_TRUE(c->uiparams.at(0).isList()) << "a refused text keeps the last value";
+    c->set("uiparams", Value("[\"" + std::string(kMaxJsonNesting + 1, '[') + "\"]"));
+    EXPECT_EQ(c->uiparams.at(0).asText().size(), kMaxJsonNesting + 1) << "brackets inside texts do not count";
 
     // stepParameters warns for text that yields nothing, once per row; the
     // empty attribute stays quiet.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "TestRecords.hpp"
 #include "data/db/engine/Values.hpp"
@@ -31,6 +36,29 @@ TEST(NumericReading, WholeTextDecimalGrammar) {
             EXPECT_TRUE(std::isnan(got)) << '"' << c.text << "\" gave " << got;
         else
             EXPECT_DOUBLE_EQ(got, c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(NumericReading, PlainDecimalsReadToTheNearestReal) {
+    // Attribute texts take a short path for plain decimals: it must give the
+    // very real a correctly rounded reading gives, for every digit count
+    // around its 15-digit limit and every place of the point.
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = rng() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(rng() % 17);
+        const int point = static_cast<int>(rng() % (digits + 2)) - 1;  // -1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + rng() % 10);
+        }
+        if (point == digits) text += '.';
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(readNumber(text.c_str())), std::bit_cast<std::uint64_t>(expected))
+            << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(readNumber(std::string_view(text))),
+                  std::bit_cast<std::uint64_t>(expected))
+            << text;
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 std::optional<Value> stepParametersValue(Value v) {
     if (!v.isText()) return v;
     if (v.asText().empty()) return std::nullopt;  // refused quietly: the field keeps its value
-    std::optional<Value> parsed = jsonValue(v);
+    std::optional<Value> parsed = jsonValue(std::move(v));
     if (!parsed || parsed->isNull()) rt::trace("WARNING InteractionStep: stepParameters coundn't parse");
     return parsed;
 }

@@ -1,5 +1,6 @@
 #include "data/db/emulator/XmlEmulator.hpp"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,21 +68,25 @@ void appendItems(rt::List& target, const Value& child) {
     }
 }
 
-void applyChild(Value& target, DataRecord* record, const std::string& member, const Value& child) {
-    if (record) {
-        const FieldInfo* f = record->recordType().field(member);
-        if (!f) return;  // no such member: dropped
-        const Value current = f->readable() ? f->read(*record) : Value::missing();
+// A converted child into a record's member `f` (null: the record has no
+// member of that name, and the child is dropped).
+void applyChild(DataRecord& record, const FieldInfo* f, const std::string& member, const Value& child) {
+    if (!f) return;
+    if (f->type == FieldType::List || f->type == FieldType::Any) {
+        const Value current = f->readable() ? f->read(record) : Value::missing();
         if (current.isList()) {
             appendItems(*current.asList(), child);
             return;
         }
-        if (!f->writable())
-            throw TypeError("TypeError: " + std::string(record->typeName()) + "." + member +
-                            " cannot be written");
-        f->write(*record, child);
-        return;
     }
+    if (!f->writable())
+        throw TypeError("TypeError: " + std::string(record.typeName()) + "." + member + " cannot be written");
+    f->write(record, child);
+}
+
+// A converted child into a list (appended) or a plain object (under its
+// member name; a list member takes its items).
+void applyChild(Value& target, const std::string& member, const Value& child) {
     if (target.isList()) {
         target.asList()->items.push_back(child);
         return;
@@ -98,26 +103,17 @@ void applyChild(Value& target, DataRecord* record, const std::string& member, co
 }
 
 void applyAttribute(DataRecord& record, const FieldInfo& f, const char* value) {
-    const std::string_view text = value;
     try {
-        // The Boolean rule follows the member's value at this moment, so a
-        // member of any value that holds a Boolean takes it too.
-        if (f.type == FieldType::Any && f.readable() && f.read(record).isBool())
-            f.write(record, Value(detail::booleanWord(text)));
-        else
-            (void)f.writeText(record, text);  // a refused value is skipped like a failed one
+        (void)f.writeText(record, value);  // a refused value is skipped like a failed one
     } catch (const std::exception&) {
         // An attribute that cannot be applied is skipped without a message.
     }
 }
 
-// `name` (no NUL inside) equals the C string `c`, without measuring `c`.
+// `name` (no NUL inside) equals the C string `c`, without measuring `c`:
+// strncmp stops at the end of a shorter `c`, so c[n] is inside it.
 bool sameName(const std::string& name, const char* c) {
-    const char* s = name.c_str();
-    const std::size_t n = name.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (s[i] != c[i]) return false;  // stops at the end of a shorter `c`
-    return c[n] == '\0';
+    return std::strncmp(name.c_str(), c, name.size()) == 0 && c[name.size()] == '\0';
 }
 
 // Converts elements, remembering what it looked up: the rows of a file repeat
@@ -130,10 +126,15 @@ class Reader {
 
   private:
     struct Kind {
-        std::string name;  // the element's full name
+        std::string name;    // the element's full name
+        std::string member;  // the member it goes to: its local name, first letter in lower case
         const RecordType* type = nullptr;
         bool array = false;
+        std::size_t next = kNone;  // the kind met after this one last time
+        // The member it went to in each record type met so far (null: none).
+        std::vector<std::pair<const RecordType*, const FieldInfo*>> fields;
     };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // The field the n-th attribute of a record type went to last time; null
     // when the type has no writable field of that name.
     struct Slot {
@@ -145,9 +146,10 @@ class Reader {
         std::vector<Slot> slots;
     };
 
-    const Kind& kindOf(const pugi::xml_node& element);
+    std::size_t kindOf(const pugi::xml_node& element);
+    const FieldInfo* memberField(std::size_t kind, const RecordType& type);
     Layout& layoutOf(const RecordType& type);
-    void applyAttributes(const pugi::xml_node& element, DataRecord& record);
+    void applyAttributes(pugi::xml_attribute first, DataRecord& record);
 
     std::vector<Kind> kinds_;
     std::size_t lastKind_ = 0;
@@ -155,24 +157,43 @@ class Reader {
     std::size_t lastLayout_ = 0;
 };
 
-const Reader::Kind& Reader::kindOf(const pugi::xml_node& element) {
+std::size_t Reader::kindOf(const pugi::xml_node& element) {
     const char* name = element.name();
-    if (lastKind_ < kinds_.size() && sameName(kinds_[lastKind_].name, name)) return kinds_[lastKind_];
-    for (std::size_t i = 0; i < kinds_.size(); ++i) {
-        if (sameName(kinds_[i].name, name)) {
-            lastKind_ = i;
-            return kinds_[i];
-        }
+    // Elements mostly come in the order they came before: a row after a row,
+    // a level's parameters one after the other, the same nesting in every
+    // layout. So the kind of the last element and the one that followed it
+    // last time are tried first.
+    std::size_t found = kNone;
+    if (lastKind_ < kinds_.size()) {
+        const Kind& last = kinds_[lastKind_];
+        if (sameName(last.name, name)) return lastKind_;
+        if (last.next != kNone && sameName(kinds_[last.next].name, name)) found = last.next;
     }
-    // getClass: a registered record type, else a list or a plain object.
-    Kind k;
-    k.name = name;
-    const std::string_view local = localName(element);
-    k.type = DataBase::dataClass(local);
-    k.array = !k.type && isArray(local);
-    lastKind_ = kinds_.size();
-    kinds_.push_back(std::move(k));
-    return kinds_.back();
+    for (std::size_t i = 0; found == kNone && i < kinds_.size(); ++i)
+        if (sameName(kinds_[i].name, name)) found = i;
+    if (found == kNone) {
+        // getClass: a registered record type, else a list or a plain object.
+        Kind k;
+        k.name = name;
+        const std::string_view local = localName(element);
+        k.member = memberName(local);
+        k.type = DataBase::dataClass(local);
+        k.array = !k.type && isArray(local);
+        found = kinds_.size();
+        kinds_.push_back(std::move(k));
+    }
+    if (lastKind_ < kinds_.size()) kinds_[lastKind_].next = found;
+    lastKind_ = found;
+    return found;
+}
+
+const FieldInfo* Reader::memberField(std::size_t kind, const RecordType& type) {
+    auto& fields = kinds_[kind].fields;
+    for (const auto& [t, f] : fields)
+        if (t == &type) return f;
+    const FieldInfo* f = type.field(kinds_[kind].member);
+    fields.emplace_back(&type, f);
+    return f;
 }
 
 Reader::Layout& Reader::layoutOf(const RecordType& type) {
@@ -188,11 +209,11 @@ Reader::Layout& Reader::layoutOf(const RecordType& type) {
     return layouts_.back();
 }
 
-void Reader::applyAttributes(const pugi::xml_node& element, DataRecord& record) {
+void Reader::applyAttributes(pugi::xml_attribute first, DataRecord& record) {
     const RecordType& type = record.recordType();
     Layout& layout = layoutOf(type);
     std::size_t n = 0;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++n) {
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute(), ++n) {
         const char* name = a.name();
         const bool known = n < layout.slots.size() && sameName(layout.slots[n].name, name);
         if (!known) {
@@ -210,39 +231,47 @@ Value Reader::convert(const pugi::xml_node& element, std::size_t depth) {
     if (depth > XmlEmulator::kMaxDepth)
         throw DataError("XML element <" + std::string(element.name()) + "> is nested too deeply");
 
-    Value target;
-    std::shared_ptr<DataRecord> record;
-    {
-        const Kind& kind = kindOf(element);  // (the reference does not outlive the next lookup)
-        if (kind.type) {
-            record = kind.type->create();
-            target = Value(std::shared_ptr<rt::Record>(record));
-        } else if (kind.array) {
+    // What the element becomes is made when a child element or an attribute
+    // needs it: an element that holds a text, or nothing, needs none.
+    const Kind& kind = kinds_[kindOf(element)];
+    const RecordType* type = kind.type;  // (`kind` does not outlive the next lookup)
+    const bool array = kind.array;
+    Value target;  // null until made
+    DataRecord* record = nullptr;
+    auto make = [&] {
+        if (!target.isNull()) return;
+        if (type) {
+            std::shared_ptr<DataRecord> made = type->create();
+            record = made.get();
+            target = Value(std::shared_ptr<rt::Record>(std::move(made)));
+        } else if (array) {
             target = Value(typedList());
         } else {
             target = Value::object();
         }
-    }
+    };
 
-    bool sawNode = false;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        const pugi::xml_node_type type = child.type();
-        if (!counts(child, type)) continue;
-        sawNode = true;
-        if (type != pugi::node_element) return Value(std::string_view(child.value()));
+        const pugi::xml_node_type t = child.type();
+        if (!counts(child, t)) continue;
+        if (t != pugi::node_element) return Value(std::string_view(child.value()));
+        make();
+        const std::size_t childKind = kindOf(child);
         const Value converted = convert(child, depth + 1);
-        applyChild(target, record.get(), memberName(localName(child)), converted);
+        if (record)
+            applyChild(*record, memberField(childKind, *type), kinds_[childKind].member, converted);
+        else
+            applyChild(target, kinds_[childKind].member, converted);
     }
 
-    if (!element.first_attribute()) {
-        if (!sawNode) return Value("");
-        return target;
-    }
+    const pugi::xml_attribute first = element.first_attribute();
+    if (!first) return target.isNull() ? Value("") : target;
+    make();
     if (record) {
-        applyAttributes(element, *record);
+        applyAttributes(first, *record);
     } else if (target.isObject()) {
         auto& obj = *target.asObject();
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute())
             obj.set(a.name(), Value(std::string_view(a.value())));
     }  // a list has nowhere to keep a named text
     return target;

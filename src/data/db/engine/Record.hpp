@@ -52,9 +52,12 @@ struct FieldInfo {
     std::function<void(DataRecord&, const Value&)> write;
     /// Store a value of the field's type as it is, bypassing the setter.
     std::function<void(DataRecord&, const Value&)> rawWrite;
-    /// Write a text through the setter (the reader's path: no Value built).
-    /// False when the setter refuses the value (the member keeps its value).
-    std::function<bool(DataRecord&, std::string_view)> writeText;
+    /// Write an attribute's text through the setter: the reader's path, which
+    /// builds no Value for numbers, Booleans and texts. A member of any value
+    /// that holds a Boolean at that moment takes the Boolean words. False
+    /// when the value is refused (the member keeps its value): by the setter,
+    /// or because a record or list member takes no text.
+    std::function<bool(DataRecord&, const char* text)> writeText;
     /// Loose equality of the current value with `v`; allocation-free for
     /// the single-value field types.
     std::function<bool(const DataRecord&, const Value&)> looseMatch;
@@ -177,9 +180,15 @@ Value toValue(const M& m) {
         return Value(m);
 }
 
+/// What a write keeps of its field, for conversions and messages.
+struct FieldLabel {
+    std::string name;
+    std::string elementType;
+};
+
 /// Converts a value to the member type, or refuses it with a TypeError.
 template <class M>
-M fromValue(const Value& v, const FieldInfo& f) {
+M fromValue(const Value& v, const FieldLabel& f) {
     if constexpr (std::is_same_v<M, double>) {
         if (v.isList() || v.isObject() || v.isRecord() || v.isFunction() || v.isBytes())
             refuse(v, f.name, "a number");
@@ -213,8 +222,10 @@ M fromValue(const Value& v, const FieldInfo& f) {
     }
 }
 
+/// An attribute's text as a member of type M (numbers, Booleans, texts and
+/// values; record and list members take no text).
 template <class M>
-M fromText(std::string_view text, const FieldInfo& f) {
+M fromText(const char* text) {
     if constexpr (std::is_same_v<M, double>)
         return readNumber(text);
     else if constexpr (std::is_same_v<M, std::int32_t>)
@@ -223,10 +234,8 @@ M fromText(std::string_view text, const FieldInfo& f) {
         return std::string(text);
     else if constexpr (std::is_same_v<M, bool>)
         return booleanWord(text);
-    else if constexpr (std::is_same_v<M, Value>)
-        return Value(text);
     else
-        refuse(Value(text), f.name, f.elementType.empty() ? "a list" : f.elementType);
+        return Value(text);
 }
 
 template <class M>
@@ -303,9 +312,9 @@ FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::strin
     f.type = detail::fieldTypeOf<M>();
     f.elementType = elementType.empty() ? detail::elementTypeOf<M>() : std::move(elementType);
     f.read = [member](const DataRecord& r) { return detail::toValue(static_cast<const R&>(r).*member); };
-    // The write closures keep their own copy of the field description for
-    // messages and element types.
-    const FieldInfo info{f.name, f.type, f.elementType};
+    // The write closures keep the field's name and element type for messages
+    // and typed lists.
+    const detail::FieldLabel info{f.name, f.elementType};
     f.write = [member, reshape, info](DataRecord& r, const Value& v) {
         if (!detail::store(static_cast<R&>(r).*member, detail::fromValue<M>(v, info), reshape))
             detail::refuse(v, info.name, "the value its setter accepts");
@@ -313,9 +322,22 @@ FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::strin
     f.rawWrite = [member, info](DataRecord& r, const Value& v) {
         static_cast<R&>(r).*member = detail::fromValue<M>(v, info);
     };
-    f.writeText = [member, reshape, info](DataRecord& r, std::string_view text) {
-        return detail::store(static_cast<R&>(r).*member, detail::fromText<M>(text, info), reshape);
-    };
+    if constexpr (detail::fieldTypeOf<M>() == FieldType::Record || detail::fieldTypeOf<M>() == FieldType::List) {
+        f.writeText = [](DataRecord&, const char*) { return false; };
+    } else {
+        f.writeText = [member, reshape](DataRecord& r, const char* text) {
+            M& m = static_cast<R&>(r).*member;
+            if constexpr (std::is_same_v<M, Value>) {
+                if (m.isBool()) return detail::store(m, Value(detail::booleanWord(text)), reshape);
+            }
+            if constexpr (std::is_same_v<M, std::string> && std::is_same_v<Reshape, detail::Identity>) {
+                m.assign(text);  // into the member's own buffer
+                return true;
+            } else {
+                return detail::store(m, detail::fromText<M>(text), reshape);
+            }
+        };
+    }
     f.looseMatch = [member](const DataRecord& r, const Value& c) {
         return detail::looseMatch(static_cast<const R&>(r).*member, c);
     };

@@ -74,6 +74,31 @@ double readNumber(std::string_view text) {
     return negative ? -d : d;
 }
 
+double readNumber(const char* text) {
+    // Digits with at most one point, and a leading minus at most: up to 15
+    // digits they make an exact integer, and one division by an exact power
+    // of ten rounds it as a decimal reading does. Anything else takes the
+    // whole grammar.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (*text == '\0') return 0.0;
+    const bool negative = *text == '-';
+    const char* p = text + (negative ? 1 : 0);
+    std::uint64_t n = 0;  // wraps harmlessly past 15 digits, which are not used
+    const char* digits = p;
+    while (isDigit(*p)) n = n * 10 + static_cast<unsigned>(*p++ - '0');
+    std::ptrdiff_t count = p - digits, decimals = 0;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        while (isDigit(*p)) n = n * 10 + static_cast<unsigned>(*p++ - '0');
+        decimals = p - fraction;
+        count += decimals;
+    }
+    if (*p != '\0' || count == 0 || count > 15) return readNumber(std::string_view(text));
+    const double d = static_cast<double>(n) / kTens[decimals];
+    return negative ? -d : d;
+}
+
 double toNumber(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Number:

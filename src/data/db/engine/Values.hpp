@@ -17,6 +17,9 @@ using rt::Value;
 /// exponent is fine ("1e3"). Anything else — partial numbers ("5px"), hex
 /// ("0x10"), words ("null", "inf") — reads NaN.
 double readNumber(std::string_view text);
+/// The same reading of a NUL-terminated text; plain decimals ("42", "-7",
+/// "19.95", ".5") are read without measuring the text first.
+double readNumber(const char* text);
 
 /// The numeric reading of any value: numbers as they are, Booleans 1 or 0,
 /// texts by readNumber, null 0, everything else NaN.

@@ -5,6 +5,7 @@
 // reachable only with a dorvu_db token, which the registry and the records'
 // join getters hold.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -77,6 +78,9 @@ class ContentTable : public DBTableScheme {
     /// instance. A row of another record type fails with a TypeError.
     static std::shared_ptr<ContentTable> fill(dorvu_db scope, const rt::List& rows) {
         auto t = table(scope);
+        auto& items = t->rows()->items;
+        if (const std::size_t needed = items.size() + rows.items.size(); needed > items.capacity())
+            items.reserve(std::max(needed, 2 * items.capacity()));
         for (const auto& row : rows.items) pushChecked(*t->rows(), row);
         return t;
     }
