@@ -300,6 +300,37 @@ void BM_ContentFilesParseAndFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentFilesParseAndFill)->Unit(benchmark::kMicrosecond);
 
+// What any reader of the parsed documents pays at the least: pugixml's
+// accessors over every attribute of every row, measuring each name and value.
+std::size_t walkAttributes(const std::vector<pugi::xml_node>& roots) {
+    std::size_t sum = 0;
+    for (const auto& root : roots)
+        for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling())
+            for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
+                sum += std::strlen(a.name()) + std::strlen(a.value());
+    return sum;
+}
+
+void walkBench(benchmark::State& state, const std::vector<std::string>& texts) {
+    std::vector<pugi::xml_document> docs(texts.size());
+    std::vector<pugi::xml_node> roots;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        docs[i].load_buffer(texts[i].data(), texts[i].size());
+        roots.push_back(docs[i].document_element());
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(walkAttributes(roots));
+}
+
+void BM_PugixmlWalkAttributes(benchmark::State& state) {
+    walkBench(state, files());
+}
+BENCHMARK(BM_PugixmlWalkAttributes)->Unit(benchmark::kMillisecond);
+
+void BM_ContentFilesWalkAttributes(benchmark::State& state) {
+    walkBench(state, contentFiles());
+}
+BENCHMARK(BM_ContentFilesWalkAttributes)->Unit(benchmark::kMicrosecond);
+
 // The reader alone on the game's files, with the heap allocations per row.
 void BM_ContentFilesFillFromParsedDocuments(benchmark::State& state) {
     DataBase::reset();
@@ -354,22 +385,3 @@ void BM_FindByOn1000Rows(benchmark::State& state) {
 BENCHMARK(BM_FindByOn1000Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-namespace {
-void BM_TmpWalkOnly(benchmark::State& state) {
-    std::vector<pugi::xml_document> docs(files().size());
-    std::vector<pugi::xml_node> roots;
-    for (std::size_t i = 0; i < files().size(); ++i) {
-        docs[i].load_buffer(files()[i].data(), files()[i].size());
-        roots.push_back(docs[i].document_element());
-    }
-    for (auto _ : state) {
-        std::size_t sum = 0;
-        for (auto& r : roots)
-            for (pugi::xml_node row = r.first_child(); row; row = row.next_sibling())
-                for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
-                    sum += std::strlen(a.name()) + std::strlen(a.value());
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_TmpWalkOnly)->Unit(benchmark::kMillisecond);
-}
