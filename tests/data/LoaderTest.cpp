@@ -249,3 +249,40 @@ TEST(ContentLoader, UnicodeTextRefusesBrokenSequences) {
     EXPECT_EQ(unicodeText("\xEF\xBB\xBF<a/>", "f.xml"), "<a/>");
     EXPECT_EQ(unicodeText("\xFE\xFF\0<\x01\x1F\xD8\x3D\xDC\x55"s, "f.xml"), "<ğ\xF0\x9F\x91\x95");
 }
+
+TEST(ContentLoader, NotesSayFileAndLine) {
+    Scratch s;
+    s.write("que.xml", R"(<?xml version="1.0" encoding="iso-8859-1"?>
+<data>
+  <group name="datasLoader" load="true">
+    <file name="garments" url="datas/garments.xml"/>
+    <file name="language" url="datas/language.xml"/>
+    <file name="again" url="datas/./garments.xml"/>
+  </group>
+  <group name="layoutsLoader" load="true">
+    <file name="shop" url="layouts/shop.xml"/>
+  </group>
+</data>)");
+    s.write("datas/garments.xml", R"(<?xml version="1.0"?>
+<Garments>
+  <GarmentData garmentId="40"/>
+  <GarmentData garmentId="41" colour="red"/>
+</Garments>)");
+    s.write("layouts/shop.xml", R"(<?xml version="1.0"?>
+<SceneData sceneId="shop">
+  <cells>
+    <CellData cellName="front" phiIndex="zero"/>
+  </cells>
+</SceneData>)");
+    std::vector<ContentNote> notes;
+    (void)loadContent(s.dir(), &notes);
+    std::vector<std::string> got;
+    for (const auto& n : notes) got.push_back(n.file + ":" + std::to_string(n.line) + ": " + n.message);
+    EXPECT_THAT(got, testing::ElementsAre(
+                         "que.xml:6: lists datas/./garments.xml again (first at line 4): it is read twice",
+                         "datas/garments.xml:4: attribute colour reaches no field of GarmentData and is skipped",
+                         "datas/./garments.xml:4: attribute colour reaches no field of GarmentData and is skipped",
+                         "layouts/shop.xml:4: attribute phiIndex=\"zero\" is no number: it reads 0"));
+    EXPECT_EQ(DataBase::table("Garments")->size(), 4) << "a file listed twice is read twice";
+    emptyContentTables();
+}

@@ -366,3 +366,61 @@ TEST_F(Records, DeepCopyOfAnAnswerOption) {
     copy->text = "changed";
     EXPECT_NE(option->text, "changed");
 }
+
+TEST_F(Records, ReaderNotesWhatItPassesOverWithoutAWord) {
+    auto notesOf = [](const std::string& xml) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
+        ReadNotes notes;
+        (void)XmlEmulator::convertObject(doc.document_element(), &notes);
+        std::vector<std::string> messages;
+        for (const auto& n : notes) messages.push_back(n.message);
+        return messages;
+    };
+    using testing::ElementsAre;
+    using testing::IsEmpty;
+    // Read as written: nothing to tell.
+    EXPECT_THAT(notesOf(R"(<GarmentData garmentId="" price="null" tone="7" garmentName="a"/>)"), IsEmpty());
+    EXPECT_THAT(notesOf(R"(<StepOptionData effects="" parameters="{}" hasCriteria="FALSE"/>)"), IsEmpty());
+    EXPECT_THAT(notesOf(R"(<LevelData name="l"><ld>4</ld><cefao>null</cefao><ceslm>.1</ceslm></LevelData>)"),
+                IsEmpty());
+    for (const char* word : {"Y", "TRUE", "true", "1", "1.0", "0", "false", "FALSE", "N", ""})
+        EXPECT_THAT(notesOf("<AchievementData active=\"" + std::string(word) + "\"/>"), IsEmpty()) << word;
+
+    EXPECT_THAT(notesOf(R"(<GarmentData garmentId="40" colour="red"/>)"),
+                ElementsAre("attribute colour reaches no field of GarmentData and is skipped"));
+    EXPECT_THAT(notesOf(R"(<GarmentData price="19,95"/>)"),
+                ElementsAre("attribute price=\"19,95\" is no number: it reads NaN"));
+    EXPECT_THAT(notesOf(R"(<AchievementData achievementId="abc"/>)"),
+                ElementsAre("attribute achievementId=\"abc\" is no number: it reads 0"));
+    EXPECT_THAT(notesOf(R"(<AchievementData achievementId="3000000000"/>)"),
+                ElementsAre("attribute achievementId=\"3000000000\" does not fit a 32-bit whole number: it reads "
+                            "-1294967296"));
+    for (const char* word : {"True", "yes", "y", "2"})
+        EXPECT_THAT(notesOf("<AchievementData active=\"" + std::string(word) + "\"/>"),
+                    ElementsAre("attribute active=\"" + std::string(word) + "\" is no Boolean word: it reads false"));
+    EXPECT_THAT(notesOf(R"(<SceneData nightEffect="yes"/>)"),
+                ElementsAre("attribute nightEffect=\"yes\" is no Boolean word: it reads false"))
+        << "a member of any value that holds a Boolean";
+    EXPECT_THAT(notesOf(R"(<StepOptionData effects="{broken"/>)"),
+                ElementsAre("attribute effects=\"{broken\" is refused by its field and skipped"));
+    EXPECT_THAT(notesOf(R"(<LevelData name="l"><ld>4,5</ld><zz>1</zz></LevelData>)"),
+                ElementsAre("<ld>4,5</ld> is no number: it reads NaN",
+                            "child <zz> reaches no field of LevelData and is dropped"));
+    EXPECT_THAT(notesOf(R"(<ContainerData containerName="a"><assets note="x"/></ContainerData>)"),
+                ElementsAre("attributes of <assets> are not read: a list keeps no named texts"));
+    EXPECT_THAT(notesOf(R"(<SceneData sceneId="a">4</SceneData>)"),
+                ElementsAre("attributes of <SceneData> are not read: its text is its value"));
+    EXPECT_THAT(notesOf(R"(<SceneData><cells><CellData cellName="c"/></cells>text</SceneData>)"),
+                ElementsAre("child elements of <SceneData> before its text are not kept"));
+
+    // The notes say where: the element, its record type and the name concerned.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<Garments><GarmentData garmentId="1"/><GarmentData colour="red"/></Garments>)"));
+    ReadNotes notes;
+    DataBase::initTables({doc.document_element()}, &notes);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].element, doc.document_element().last_child());
+    EXPECT_EQ(notes[0].record, "GarmentData");
+    EXPECT_EQ(notes[0].name, "colour");
+}

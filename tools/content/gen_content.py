@@ -235,7 +235,8 @@ def build_data():
             ("stepId", str(sid)), ("stepType", kind), ("stepParameters", js(params)),
             ("challangeQuestion", question), ("customerDialogue", line),
             ("customerEmotionId", str(emotion)), ("voiceFile", voice), ("miniGame", game),
-            ("miniGameTiming", "ShowBeforeOptions" if game else ""), ("miniGameInteraction", ""),
+            # The timing is read by nothing, and a word here would read as not-a-number.
+            ("miniGameTiming", ""), ("miniGameInteraction", ""),
             ("miniGameParameters", "" if gparams is None else js(gparams))]))
     out["steps"] = root
 

@@ -236,6 +236,23 @@ std::string refusedRowMessage(const RowError& e, std::string_view text) {
     return "row <" + std::string(row.name()) + "> at line " + lineText(text, row) + ": " + e.what();
 }
 
+// A file that que.xml lists more than once is read each time: its rows are
+// appended again, its scene converted again.
+void noteRepeatedFiles(const ContentQueue& queue, std::vector<ContentNote>& notes) {
+    std::vector<const QueueRow*> seen;
+    for (const auto* rows : {&queue.datas, &queue.layouts}) {
+        for (const QueueRow& row : *rows) {
+            const auto first = std::find_if(seen.begin(), seen.end(), [&](const QueueRow* r) { return r->path == row.path; });
+            if (first != seen.end())
+                notes.push_back(ContentNote{"que.xml", row.line, {}, row.url,
+                                            "lists " + row.url + " again (first at line " +
+                                                std::to_string((*first)->line) + "): it is read twice"});
+            else
+                seen.push_back(&row);
+        }
+    }
+}
+
 }  // namespace
 
 std::string unicodeText(std::string bytes, const std::string& file) {
@@ -289,7 +306,8 @@ ContentQueue readQueue(const fs::path& contentDir) {
             continue;
         for (pugi::xml_node file : group.children()) {
             if (file.type() != pugi::node_element) continue;
-            QueueRow row{name, file.attribute("name").value(), file.attribute("url").value(), {}};
+            QueueRow row{name, file.attribute("name").value(), file.attribute("url").value(), {},
+                         lineOf(text, file.offset_debug())};
             row.path = resolveContentPath(contentDir, row);
             into->push_back(std::move(row));
         }
@@ -300,12 +318,12 @@ ContentQueue readQueue(const fs::path& contentDir) {
 }
 
 std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text,
-                                         const std::string& file) {
+                                         const std::string& file, ReadNotes* notes) {
     const pugi::xml_node root = doc.document_element();
     if (pugi::xml_node empty = findEmptyRecordElement(root)) throw ContentError(file, emptyElementMessage(empty, text));
     Value converted;
     try {
-        converted = XmlEmulator::convertObject(root);
+        converted = XmlEmulator::convertObject(root, notes);
     } catch (const std::exception& e) {
         throw ContentError(file, e.what());
     }
@@ -314,7 +332,7 @@ std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::str
     return scene;
 }
 
-LoadedContent loadContent(const fs::path& contentDir) {
+LoadedContent loadContent(const fs::path& contentDir, std::vector<ContentNote>* notes) {
     LoadedContent out;
     out.queue = readQueue(contentDir);
 
@@ -322,23 +340,36 @@ LoadedContent loadContent(const fs::path& contentDir) {
     registerContentTypes();
     emptyContentTables();
 
+    ReadNotes read;
+    ReadNotes* reading = notes ? &read : nullptr;
+    // The reader's notes of one file, with their lines.
+    auto keep = [&](const std::string& file, std::string_view text) {
+        for (auto& n : read)
+            notes->push_back(ContentNote{file, lineOf(text, n.element.offset_debug()), std::move(n.record),
+                                         std::move(n.name), std::move(n.message)});
+        read.clear();
+    };
+    if (notes) noteRepeatedFiles(out.queue, *notes);
+
     for (const auto& row : out.queue.datas) {
         const std::string text = unicodeText(readFile(row.path, row.url), row.url);
         pugi::xml_document doc;
         parseInto(doc, text, row.url, pugi::encoding_utf8);
         try {
-            DataBase::initTables({doc.document_element()});
+            DataBase::initTables({doc.document_element()}, reading);
         } catch (const RowError& e) {
             throw ContentError(row.url, refusedRowMessage(e, text));
         } catch (const std::exception& e) {
             throw ContentError(row.url, e.what());
         }
+        if (notes) keep(row.url, text);
     }
     for (const auto& row : out.queue.layouts) {
         const std::string text = unicodeText(readFile(row.path, row.url), row.url);
         pugi::xml_document doc;
         parseInto(doc, text, row.url, pugi::encoding_utf8);
-        out.scenes.push_back(convertLayout(doc, text, row.url));
+        out.scenes.push_back(convertLayout(doc, text, row.url, reading));
+        if (notes) keep(row.url, text);
     }
     return out;
 }

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "data/db/datas/LayoutRecords.hpp"
+#include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/engine/Errors.hpp"
 
 namespace korvelo::db {
@@ -36,11 +37,23 @@ struct QueueRow {
     std::string name;
     std::string url;
     std::filesystem::path path;  // resolved inside the content folder
+    std::size_t line = 0;        // in que.xml
 };
 
 struct ContentQueue {
     std::vector<QueueRow> datas;
     std::vector<QueueRow> layouts;
+};
+
+/// Something the load passed over without a word (a content check asks for
+/// these): what the reader passed over, where it stands, and a file that
+/// que.xml lists twice.
+struct ContentNote {
+    std::string file;
+    std::size_t line = 0;
+    std::string record;  // the element's record type, if it has one
+    std::string name;    // the attribute or child element concerned, if any
+    std::string message;
 };
 
 struct LoadedContent {
@@ -66,11 +79,11 @@ ContentQueue readQueue(const std::filesystem::path& contentDir);
 /// record element stops the load with an error naming the file, the element
 /// and its line; so does a root that is no SceneData.
 std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text,
-                                         const std::string& file);
+                                         const std::string& file, ReadNotes* notes = nullptr);
 
 /// Registers the content types (afresh), fills the tables from the data
 /// files and converts every layout, in queue order. Throws ContentError at
-/// the first failure.
-LoadedContent loadContent(const std::filesystem::path& contentDir);
+/// the first failure. With `notes`, also tells what it passed over.
+LoadedContent loadContent(const std::filesystem::path& contentDir, std::vector<ContentNote>* notes = nullptr);
 
 }  // namespace korvelo::db

@@ -1,5 +1,6 @@
 #include "data/db/emulator/XmlEmulator.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "data/db/engine/Errors.hpp"
 #include "data/db/engine/Record.hpp"
 #include "data/db/engine/TypedList.hpp"
+#include "data/db/engine/Values.hpp"
 #include "data/db/tables/DataBase.hpp"
 
 namespace korvelo::db {
@@ -102,12 +104,21 @@ void applyChild(Value& target, const std::string& member, const Value& child) {
     obj.set(member, child);
 }
 
-void applyAttribute(DataRecord& record, const FieldInfo& f, const char* value) {
-    try {
-        (void)f.writeText(record, value);  // a refused value is skipped like a failed one
-    } catch (const std::exception&) {
-        // An attribute that cannot be applied is skipped without a message.
+// What a text becomes in its field when that is not what it says, for a
+// content check: empty when it reads as written.
+std::string misreading(FieldType type, bool booleanWords, std::string_view text) {
+    if (type == FieldType::Real || type == FieldType::Int) {
+        if (text == "null") return {};  // the files' word for "not set"
+        const double d = readNumber(text);
+        if (std::isnan(d)) return type == FieldType::Real ? "is no number: it reads NaN" : "is no number: it reads 0";
+        const double whole = std::trunc(d);
+        if (type == FieldType::Int && !(whole >= -2147483648.0 && whole <= 2147483647.0))
+            return "does not fit a 32-bit whole number: it reads " + std::to_string(toInt32(d));
     }
+    if (booleanWords && !detail::booleanWord(text) && text != "false" && text != "FALSE" && text != "N" &&
+        readNumber(text) != 0)
+        return "is no Boolean word: it reads false";  // "True", "yes", "y", "2"
+    return {};
 }
 
 // `name` (no NUL inside) equals the C string `c`, without measuring `c`:
@@ -122,6 +133,7 @@ bool sameName(const std::string& name, const char* c) {
 // once and afterwards only confirmed by a comparison of names.
 class Reader {
   public:
+    explicit Reader(ReadNotes* notes) : notes_(notes) {}
     Value convert(const pugi::xml_node& element, std::size_t depth);
 
   private:
@@ -149,7 +161,15 @@ class Reader {
     std::size_t kindOf(const pugi::xml_node& element);
     const FieldInfo* memberField(std::size_t kind, const RecordType& type);
     Layout& layoutOf(const RecordType& type);
-    void applyAttributes(pugi::xml_attribute first, DataRecord& record);
+    void applyAttributes(const pugi::xml_node& element, pugi::xml_attribute first, DataRecord& record);
+    static void remember(std::vector<Slot>& slots, std::size_t n, const RecordType& type, const char* name);
+    void applyAttributeNoted(const pugi::xml_node& element, DataRecord& record, const FieldInfo& f,
+                             const pugi::xml_attribute& a);
+    void note(const pugi::xml_node& element, const RecordType* type, std::string name, std::string message);
+    void noteTextEnding(const pugi::xml_node& element, const RecordType* type, bool hadChildren);
+    void noteChild(const pugi::xml_node& child, const RecordType& type, const FieldInfo* f, const Value& converted);
+
+    ReadNotes* notes_;
 
     std::vector<Kind> kinds_;
     std::size_t lastKind_ = 0;
@@ -209,22 +229,61 @@ Reader::Layout& Reader::layoutOf(const RecordType& type) {
     return layouts_.back();
 }
 
-void Reader::applyAttributes(pugi::xml_attribute first, DataRecord& record) {
+void Reader::note(const pugi::xml_node& element, const RecordType* type, std::string name, std::string message) {
+    notes_->push_back(ReadNote{element, type ? type->name() : std::string(), std::move(name), std::move(message)});
+}
+
+void applyAttribute(DataRecord& record, const FieldInfo& f, const char* text) {
+    try {
+        (void)f.writeText(record, text);  // a refused value is skipped like a failed one
+    } catch (const std::exception&) {
+        // An attribute that cannot be applied is skipped without a message.
+    }
+}
+
+// The same, telling what it passes over.
+void Reader::applyAttributeNoted(const pugi::xml_node& element, DataRecord& record, const FieldInfo& f,
+                                 const pugi::xml_attribute& a) {
+    const char* text = a.value();
+    auto skipped = [&](const std::string& why) {
+        note(element, &record.recordType(), a.name(),
+             "attribute " + std::string(a.name()) + "=\"" + text + "\" " + why);
+    };
+    const bool booleanWords = f.type == FieldType::Bool || (f.type == FieldType::Any && f.read(record).isBool());
+    if (std::string why = misreading(f.type, booleanWords, text); !why.empty()) skipped(why);
+    try {
+        // An empty text is how the files say "none" to a JSON field.
+        if (!f.writeText(record, text) && *text) skipped("is refused by its field and skipped");
+    } catch (const std::exception& e) {
+        skipped(std::string("is skipped: ") + e.what());
+    }
+}
+
+void Reader::applyAttributes(const pugi::xml_node& element, pugi::xml_attribute first, DataRecord& record) {
     const RecordType& type = record.recordType();
-    Layout& layout = layoutOf(type);
+    std::vector<Slot>& slots = layoutOf(type).slots;
     std::size_t n = 0;
     for (pugi::xml_attribute a = first; a; a = a.next_attribute(), ++n) {
         const char* name = a.name();
-        const bool known = n < layout.slots.size() && sameName(layout.slots[n].name, name);
-        if (!known) {
-            if (n == layout.slots.size()) layout.slots.emplace_back();
-            Slot& slot = layout.slots[n];
-            slot.name = name;
-            const FieldInfo* f = type.field(slot.name);
-            slot.field = f && f->writable() ? f : nullptr;
+        if (n == slots.size() || !sameName(slots[n].name, name)) remember(slots, n, type, name);
+        if (const FieldInfo* f = slots[n].field) {
+            if (notes_)
+                applyAttributeNoted(element, record, *f, a);
+            else
+                applyAttribute(record, *f, a.value());
+        } else if (notes_) {
+            note(element, &type, name,
+                 "attribute " + std::string(name) + " reaches no field of " + type.name() + " and is skipped");
         }
-        if (const FieldInfo* f = layout.slots[n].field) applyAttribute(record, *f, a.value());
     }
+}
+
+void Reader::remember(std::vector<Slot>& slots, std::size_t n, const RecordType& type, const char* name) {
+    if (n == slots.size()) slots.emplace_back();
+    Slot& slot = slots[n];
+    slot.name = name;
+    const FieldInfo* f = type.field(slot.name);
+    slot.field = f && f->writable() ? f : nullptr;
 }
 
 Value Reader::convert(const pugi::xml_node& element, std::size_t depth) {
@@ -254,39 +313,65 @@ Value Reader::convert(const pugi::xml_node& element, std::size_t depth) {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         const pugi::xml_node_type t = child.type();
         if (!counts(child, t)) continue;
-        if (t != pugi::node_element) return Value(std::string_view(child.value()));
+        if (t != pugi::node_element) {
+            if (notes_) noteTextEnding(element, type, !target.isNull());
+            return Value(std::string_view(child.value()));
+        }
         make();
         const std::size_t childKind = kindOf(child);
         const Value converted = convert(child, depth + 1);
-        if (record)
-            applyChild(*record, memberField(childKind, *type), kinds_[childKind].member, converted);
-        else
+        if (record) {
+            const FieldInfo* f = memberField(childKind, *type);
+            if (notes_) noteChild(child, *type, f, converted);
+            applyChild(*record, f, kinds_[childKind].member, converted);
+        } else {
             applyChild(target, kinds_[childKind].member, converted);
+        }
     }
 
     const pugi::xml_attribute first = element.first_attribute();
     if (!first) return target.isNull() ? Value("") : target;
     make();
     if (record) {
-        applyAttributes(first, *record);
+        applyAttributes(element, first, *record);
     } else if (target.isObject()) {
         auto& obj = *target.asObject();
         for (pugi::xml_attribute a = first; a; a = a.next_attribute())
             obj.set(a.name(), Value(std::string_view(a.value())));
-    }  // a list has nowhere to keep a named text
+    } else if (notes_) {
+        note(element, nullptr, {}, "attributes of <" + std::string(element.name()) + "> are not read: a list keeps no named texts");
+    }
     return target;
+}
+
+void Reader::noteTextEnding(const pugi::xml_node& element, const RecordType* type, bool hadChildren) {
+    const std::string name = element.name();
+    if (element.first_attribute())
+        note(element, type, {}, "attributes of <" + name + "> are not read: its text is its value");
+    if (hadChildren) note(element, type, {}, "child elements of <" + name + "> before its text are not kept");
+}
+
+void Reader::noteChild(const pugi::xml_node& child, const RecordType& type, const FieldInfo* f, const Value& converted) {
+    if (!f) {
+        note(child, &type, child.name(),
+             "child <" + std::string(child.name()) + "> reaches no field of " + type.name() + " and is dropped");
+    } else if (converted.isText()) {
+        if (std::string why = misreading(f->type, false, converted.asText()); !why.empty())
+            note(child, &type, child.name(), "<" + std::string(child.name()) + ">" + converted.asText() + "</" +
+                                                 child.name() + "> " + why);
+    }
 }
 
 }  // namespace
 
-Value XmlEmulator::convertObject(const pugi::xml_node& element) {
-    return Reader().convert(element, 0);
+Value XmlEmulator::convertObject(const pugi::xml_node& element, ReadNotes* notes) {
+    return Reader(notes).convert(element, 0);
 }
 
-Value XmlEmulator::convertArray(const std::vector<pugi::xml_node>& nodes) {
+Value XmlEmulator::convertArray(const std::vector<pugi::xml_node>& nodes, ReadNotes* notes) {
     auto out = typedList();
     out->items.reserve(nodes.size());
-    Reader reader;
+    Reader reader(notes);
     for (const auto& n : nodes) {
         if (isText(n))
             out->items.emplace_back(std::string_view(n.value()));

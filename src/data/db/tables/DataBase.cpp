@@ -63,7 +63,7 @@ void DataBase::registerDataClasses(const std::vector<const RecordType*>& types) 
     for (const RecordType* t : types) r.dataTypes.insert_or_assign(t->name(), t);
 }
 
-void DataBase::initTables(const std::vector<pugi::xml_node>& roots) {
+void DataBase::initTables(const std::vector<pugi::xml_node>& roots, ReadNotes* notes) {
     auto& r = registry();
     for (const auto& root : roots) {
         const std::string_view name = localName(root.name());
@@ -71,7 +71,7 @@ void DataBase::initTables(const std::vector<pugi::xml_node>& roots) {
         const TableType* type = known ? tableClass(name) : nullptr;
         if (!type) throw DataError("Not Found any providers for " + std::string(name));
         const std::vector<pugi::xml_node> nodes = XmlEmulator::childNodes(root);
-        const Value rows = XmlEmulator::convertArray(nodes);
+        const Value rows = XmlEmulator::convertArray(nodes, notes);
         const Table table = type->table(dorvu_db{});
         const int before = table->size();
         try {

@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/engine/DBTableScheme.hpp"
 #include "data/db/engine/Record.hpp"
 #include "data/db/tables/ContentTable.hpp"
@@ -40,8 +41,9 @@ class DataBase {
     /// Fills the content tables from the data files' root elements, in
     /// order. A root naming no registered table stops the fill with
     /// "Not Found any providers for " + name; earlier files stay filled. A
-    /// row the table cannot take stops it with a RowError.
-    static void initTables(const std::vector<pugi::xml_node>& roots);
+    /// row the table cannot take stops it with a RowError. With `notes`, also
+    /// tells what the reader passed over.
+    static void initTables(const std::vector<pugi::xml_node>& roots, ReadNotes* notes = nullptr);
 
     /// The table kept under exactly `name`, or null.
     static Table table(std::string_view name);
