@@ -182,7 +182,8 @@ void registerBenchTypes() {
 
 double benchRows() {
     return static_cast<double>(DataBase::table("StockTable")->size() + DataBase::table("SpotTable")->size() +
-                               DataBase::table("OptionTable")->size() + DataBase::table("CaptionTable")->size());
+                               DataBase::table("OptionTable")->size() +
+                               DataBase::table("CaptionTable")->size());
 }
 
 std::size_t totalBytes() {
@@ -353,7 +354,8 @@ void BM_ContentFilesFillFromParsedDocuments(benchmark::State& state) {
     double rows = 0;
     for (const auto& name : DataBase::tableNames()) rows += DataBase::table(name)->size();
     state.counters["rows"] = rows;
-    state.counters["allocs/row"] = static_cast<double>(allocations) / (rows * static_cast<double>(state.iterations()));
+    state.counters["allocs/row"] =
+        static_cast<double>(allocations) / (rows * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ContentFilesFillFromParsedDocuments)->Unit(benchmark::kMicrosecond);
 

@@ -150,23 +150,28 @@ TEST(ContentLoader, ErrorsNameTheFile) {
 }
 
 TEST(ContentLoader, RefusedRowsNameTheirElementAndLine) {
-    const std::string head = "<?xml version=\"1.0\"?>\n<Garments version=\"2\">\n  <GarmentData garmentId=\"40\"/>\n";
+    const std::string head =
+        "<?xml version=\"1.0\"?>\n<Garments version=\"2\">\n  <GarmentData garmentId=\"40\"/>\n";
     struct Case {
         const char* rows;
         const char* message;
     };
     for (const Case& c : {
              Case{"  <GarmentData/>\n",
-                  "datas/garments.xml: empty element <GarmentData> at line 4: a record element needs attributes or "
+                  "datas/garments.xml: empty element <GarmentData> at line 4: a record element needs "
+                  "attributes or "
                   "children"},
              Case{"\n  <GarmentData></GarmentData>\n",
-                  "datas/garments.xml: empty element <GarmentData> at line 5: a record element needs attributes or "
+                  "datas/garments.xml: empty element <GarmentData> at line 5: a record element needs "
+                  "attributes or "
                   "children"},
              Case{"  <LanguageData name=\"a\"/>\n",
-                  "datas/garments.xml: row <LanguageData> at line 4: TypeError: a list of GarmentData cannot take "
+                  "datas/garments.xml: row <LanguageData> at line 4: TypeError: a list of GarmentData cannot "
+                  "take "
                   "LanguageData"},
              Case{"\n\n  loose text\n",
-                  "datas/garments.xml: text between rows at line 6: TypeError: a list of GarmentData cannot take a "
+                  "datas/garments.xml: text between rows at line 6: TypeError: a list of GarmentData cannot "
+                  "take a "
                   "text"},
          }) {
         Scratch s;
@@ -201,12 +206,14 @@ TEST(ContentLoader, DataAndLayoutFilesMustBeUtf8) {
          }) {
         Scratch s;
         place(s, c.fixture, c.into);
-        EXPECT_THAT(errorOf([&] { (void)loadContent(s.dir()); }), testing::StartsWith(c.message)) << c.fixture;
+        EXPECT_THAT(errorOf([&] { (void)loadContent(s.dir()); }), testing::StartsWith(c.message))
+            << c.fixture;
     }
 
     // Byte-order marks stay accepted, UTF-16 is read as such; the queue file
     // itself keeps its iso-8859-1 declaration.
-    for (const char* fixture : {"language-utf8-bom.xml", "language-utf16le-bom.xml", "language-utf16be-bom.xml"}) {
+    for (const char* fixture :
+         {"language-utf8-bom.xml", "language-utf16le-bom.xml", "language-utf16be-bom.xml"}) {
         Scratch s;
         place(s, fixture, "datas/language.xml");
         ASSERT_EQ(errorOf([&] { (void)loadContent(s.dir()); }), "") << fixture;
@@ -216,38 +223,6 @@ TEST(ContentLoader, DataAndLayoutFilesMustBeUtf8) {
         EXPECT_EQ(language[1].recordAs<LanguageData>()->caption, "Müşteri memnuniyeti ve düzen") << fixture;
     }
     emptyContentTables();
-}
-
-TEST(ContentLoader, UnicodeTextRefusesBrokenSequences) {
-    struct Case {
-        std::string bytes;
-        const char* message;  // empty: accepted
-    };
-    using namespace std::string_literals;
-    for (const Case& c : {
-             Case{"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a b=\"ğüşıöç\"/>", ""},
-             Case{"<?xml version='1.0' encoding = 'UTF-8' ?><a/>", ""},
-             Case{"<a b=\"\xF0\x9F\x91\x95\"/>", ""},  // four bytes: a shirt
-             Case{"<a>\n\xC3</a>", "f.xml: byte 0xC3 at line 2 is not UTF-8 text"},           // cut short
-             Case{"<a>\xC0\xAF</a>", "f.xml: byte 0xC0 at line 1 is not UTF-8 text"},           // overlong
-             Case{"<a>\xED\xA0\x80</a>", "f.xml: byte 0xED at line 1 is not UTF-8 text"},       // surrogate
-             Case{"<a>\xF4\x90\x80\x80</a>", "f.xml: byte 0xF4 at line 1 is not UTF-8 text"},   // above U+10FFFF
-             Case{"<a b=\"x\x00y\"/>"s, "f.xml: byte 0x00 at line 1 is not UTF-8 text"},       // cuts a value
-             Case{"<\0?\0x\0m\0l\0"s, "f.xml: byte 0x00 at line 1 is not UTF-8 text"},         // UTF-16, no mark
-             Case{"\xFF\xFE<\0a\0/\0>\0"s, ""},
-             Case{"\xFF\xFE<\0\x00\xD8/\0>\0"s, "f.xml: a lone surrogate in the UTF-16 text at line 1"},
-             Case{"\xFE\xFF\0<\0a\0"s, "f.xml: a byte left over at the end in the UTF-16 text at line 1"},
-             Case{"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
-                  "f.xml: the XML declaration at line 1 names the encoding \"UTF-16\""},
-         }) {
-        const std::string got = errorOf([&] { (void)unicodeText(c.bytes, "f.xml"); });
-        if (*c.message)
-            EXPECT_THAT(got, testing::StartsWith(c.message)) << testing::PrintToString(c.bytes);
-        else
-            EXPECT_EQ(got, "") << testing::PrintToString(c.bytes);
-    }
-    EXPECT_EQ(unicodeText("\xEF\xBB\xBF<a/>", "f.xml"), "<a/>");
-    EXPECT_EQ(unicodeText("\xFE\xFF\0<\x01\x1F\xD8\x3D\xDC\x55"s, "f.xml"), "<ğ\xF0\x9F\x91\x95");
 }
 
 TEST(ContentLoader, NotesSayFileAndLine) {
@@ -278,11 +253,12 @@ TEST(ContentLoader, NotesSayFileAndLine) {
     (void)loadContent(s.dir(), &notes);
     std::vector<std::string> got;
     for (const auto& n : notes) got.push_back(n.file + ":" + std::to_string(n.line) + ": " + n.message);
-    EXPECT_THAT(got, testing::ElementsAre(
-                         "que.xml:6: lists datas/./garments.xml again (first at line 4): it is read twice",
-                         "datas/garments.xml:4: attribute colour reaches no field of GarmentData and is skipped",
-                         "datas/./garments.xml:4: attribute colour reaches no field of GarmentData and is skipped",
-                         "layouts/shop.xml:4: attribute phiIndex=\"zero\" is no number: it reads 0"));
+    EXPECT_THAT(got,
+                testing::ElementsAre(
+                    "que.xml:6: lists datas/./garments.xml again (first at line 4): it is read twice",
+                    "datas/garments.xml:4: attribute colour reaches no field of GarmentData and is skipped",
+                    "datas/./garments.xml:4: attribute colour reaches no field of GarmentData and is skipped",
+                    "layouts/shop.xml:4: attribute phiIndex=\"zero\" is no number: it reads 0"));
     EXPECT_EQ(DataBase::table("Garments")->size(), 4) << "a file listed twice is read twice";
     emptyContentTables();
 }

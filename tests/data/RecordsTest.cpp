@@ -393,12 +393,14 @@ TEST_F(Records, ReaderNotesWhatItPassesOverWithoutAWord) {
                 ElementsAre("attribute price=\"19,95\" is no number: it reads NaN"));
     EXPECT_THAT(notesOf(R"(<AchievementData achievementId="abc"/>)"),
                 ElementsAre("attribute achievementId=\"abc\" is no number: it reads 0"));
-    EXPECT_THAT(notesOf(R"(<AchievementData achievementId="3000000000"/>)"),
-                ElementsAre("attribute achievementId=\"3000000000\" does not fit a 32-bit whole number: it reads "
-                            "-1294967296"));
+    EXPECT_THAT(
+        notesOf(R"(<AchievementData achievementId="3000000000"/>)"),
+        ElementsAre("attribute achievementId=\"3000000000\" does not fit a 32-bit whole number: it reads "
+                    "-1294967296"));
     for (const char* word : {"True", "yes", "y", "2"})
-        EXPECT_THAT(notesOf("<AchievementData active=\"" + std::string(word) + "\"/>"),
-                    ElementsAre("attribute active=\"" + std::string(word) + "\" is no Boolean word: it reads false"));
+        EXPECT_THAT(
+            notesOf("<AchievementData active=\"" + std::string(word) + "\"/>"),
+            ElementsAre("attribute active=\"" + std::string(word) + "\" is no Boolean word: it reads false"));
     EXPECT_THAT(notesOf(R"(<SceneData nightEffect="yes"/>)"),
                 ElementsAre("attribute nightEffect=\"yes\" is no Boolean word: it reads false"))
         << "a member of any value that holds a Boolean";
@@ -416,7 +418,8 @@ TEST_F(Records, ReaderNotesWhatItPassesOverWithoutAWord) {
 
     // The notes say where: the element, its record type and the name concerned.
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(R"(<Garments><GarmentData garmentId="1"/><GarmentData colour="red"/></Garments>)"));
+    ASSERT_TRUE(
+        doc.load_string(R"(<Garments><GarmentData garmentId="1"/><GarmentData colour="red"/></Garments>)"));
     ReadNotes notes;
     DataBase::initTables({doc.document_element()}, &notes);
     ASSERT_EQ(notes.size(), 1u);

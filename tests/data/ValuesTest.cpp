@@ -54,7 +54,8 @@ TEST(NumericReading, PlainDecimalsReadToTheNearestReal) {
         }
         if (point == digits) text += '.';
         const double expected = std::strtod(text.c_str(), nullptr);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(readNumber(text.c_str())), std::bit_cast<std::uint64_t>(expected))
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(readNumber(text.c_str())),
+                  std::bit_cast<std::uint64_t>(expected))
             << text;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(readNumber(std::string_view(text))),
                   std::bit_cast<std::uint64_t>(expected))

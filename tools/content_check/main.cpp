@@ -55,9 +55,12 @@ Counts count(const SceneData& scene) {
 
 // Attributes the file format carries for its editors, which no field reads.
 const std::set<std::pair<std::string, std::string>> kUnreadByDesign = {
-    {"GarmentContainerData", "description"}, {"PlaceHolderData", "minGarment"},
-    {"PlaceHolderData", "maxGarment"},       {"ManagerWarningData", "warningID"},
-    {"ManagerWarningData", "soundfx"},       {"AchievementData", "category"},
+    {"GarmentContainerData", "description"},
+    {"PlaceHolderData", "minGarment"},
+    {"PlaceHolderData", "maxGarment"},
+    {"ManagerWarningData", "warningID"},
+    {"ManagerWarningData", "soundfx"},
+    {"AchievementData", "category"},
     {"SceneData", "parallax"},
 };
 

@@ -7,6 +7,7 @@
 
 #include "runtime/Trace.hpp"
 #include "runtime/clips/ClipLibrary.hpp"
+#include "runtime/io/UnicodeText.hpp"
 
 namespace rt::io {
 
@@ -38,9 +39,10 @@ std::size_t lineOf(std::string_view text, std::ptrdiff_t offset) {
 }
 
 // The document of `text`, or the reason it is none.
-std::shared_ptr<pugi::xml_document> parseXml(const std::string& text, std::string& error) {
+std::shared_ptr<pugi::xml_document> parseXml(const std::string& text, std::string& error,
+                                             pugi::xml_encoding encoding = pugi::encoding_auto) {
     auto doc = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size());
+    const pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), pugi::parse_default, encoding);
     if (!r) {
         error = "XML error at line " + std::to_string(lineOf(text, r.offset)) + ": " + r.description();
         return nullptr;
@@ -226,7 +228,15 @@ void FileQueue::readSlice(Work& w, std::size_t& budget) {
 void FileQueue::parse(Work& w) {
     QueuedFile& f = *w.file;
     std::string error;
-    f.document = parseXml(f.text, error);
+    if (!f.group.empty()) {
+        // A queue file's rows, the data and layout files, are Unicode text.
+        std::optional<std::string> text = unicodeXmlText(std::move(f.text), &error);
+        if (!text) return fail(w, error + " (the files a queue file lists are saved as UTF-8)");
+        f.text = std::move(*text);
+        f.document = parseXml(f.text, error, pugi::encoding_utf8);
+    } else {
+        f.document = parseXml(f.text, error);
+    }
     if (!f.document) return fail(w, error);
     f.loaded = true;
     finish(w);

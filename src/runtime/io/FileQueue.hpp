@@ -12,7 +12,9 @@
 //   - a queue file: an XML document whose root holds <group name="…"> elements,
 //     each holding one row element per file, <file name="label" url="path"/>;
 //     every row is an XML document that loads with it, right after it, group
-//     by group in document order.
+//     by group in document order. The rows must be Unicode text (UTF-8, or
+//     UTF-16 with its mark; see UnicodeText.hpp): a row in another encoding
+//     fails.
 //
 // Work and progress. Each file costs its size twice: once to read it, once
 // to parse it. A poll does at most `sliceBytes` of that work (at least one

@@ -178,6 +178,8 @@ TEST_F(Folder, WorkIsSpreadOverFramesAndProgressRisesEachFrame) {
 // listed, and the files after it still load.
 TEST_F(Folder, FailedFilesAreSkippedTracedAndReportedInQueueOrder) {
     write("datas/broken.xml", "<Alphas>\n<AlphaData id=\"1\">\n</Alphas>");
+    write("datas/latin.xml", "<Alphas>\n<AlphaData caption=\"Yard\xFDm\"/></Alphas>");  // ISO-8859-9
+    write("datas/declared.xml", "<?xml version=\"1.0\" encoding=\"windows-1254\"?><Alphas/>");
     fs::create_directories(dir / "datas/folder.xml");
     struct Case {
         const char* url;
@@ -186,6 +188,8 @@ TEST_F(Folder, FailedFilesAreSkippedTracedAndReportedInQueueOrder) {
     const Case cases[] = {
         {"datas/missing.xml", "cannot open 'datas/missing.xml'"},
         {"datas/broken.xml", "XML error at line 3"},
+        {"datas/latin.xml", "byte 0xFD at line 2 is not UTF-8 text"},
+        {"datas/declared.xml", "the XML declaration at line 1 names the encoding \"windows-1254\""},
         {"datas/folder.xml", "is a directory"},
         {"../outside/secret.xml", "is not a path inside the content folder"},
         {"/etc/passwd", "is not a path inside the content folder"},

@@ -1,9 +1,6 @@
 #include "data/db/emulator/ContentLoader.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +8,7 @@
 #include "data/db/tables/DataBase.hpp"
 #include "data/db/tables/Registration.hpp"
 #include "runtime/io/Files.hpp"
+#include "runtime/io/UnicodeText.hpp"
 
 namespace korvelo::db {
 
@@ -41,135 +39,6 @@ void parseInto(pugi::xml_document& doc, const std::string& text, const std::stri
                                       ": " + r.description());
     if (!doc.document_element()) throw ContentError(label, "no root element");
 }
-
-// ---- text encoding ------------------------------------------------------------
-
-constexpr const char* kUtf8Only = "data and layout files are saved as UTF-8";
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// UTF-16 (after its byte-order mark) as UTF-8; a lone surrogate or an odd
-// byte at the end is refused.
-std::string fromUtf16(std::string_view bytes, bool bigEndian, const std::string& file) {
-    auto unit = [&](std::size_t i) {
-        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<std::uint32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
-    };
-    std::string out;
-    out.reserve(bytes.size() / 2 + bytes.size() / 8);
-    std::size_t line = 1;
-    auto refuse = [&](const char* what) {
-        return ContentError(file, std::string(what) + " in the UTF-16 text at line " + std::to_string(line));
-    };
-    if (bytes.size() % 2) throw refuse("a byte left over at the end");
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        std::uint32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
-            unit(i + 2) <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            throw refuse("a lone surrogate");
-        }
-        if (c == 0) throw refuse("a NUL character");
-        if (c == '\n') ++line;
-        appendUtf8(out, c);
-    }
-    return out;
-}
-
-// Where the first byte is that starts no well-formed UTF-8 sequence (or is
-// NUL, which would cut a value short), or npos.
-std::size_t firstBadUtf8Byte(std::string_view s) {
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    while (i < n) {
-        // Markup is mostly ASCII: eight bytes at a time.
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + i, 8);
-            const bool ascii = (word & 0x8080808080808080ull) == 0;
-            const bool hasNul = ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
-            if (ascii && !hasNul) {
-                i += 8;
-                continue;
-            }
-        }
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c == 0) return i;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        // The ranges of well-formed sequences: no overlong forms, no
-        // surrogates, nothing above U+10FFFF.
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            length = 2;
-        else if (c >= 0xE0 && c <= 0xEF)
-            length = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-        else if (c >= 0xF0 && c <= 0xF4)
-            length = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-        else
-            return i;
-        if (i + length > n) return i;
-        const auto second = static_cast<unsigned char>(s[i + 1]);
-        if (second < low || second > high) return i;
-        for (std::size_t k = 2; k < length; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return i;
-        i += length;
-    }
-    return std::string_view::npos;
-}
-
-// The encoding an XML declaration at the start of `text` names, if any.
-std::string declaredEncoding(std::string_view text) {
-    if (!startsWith(text, "<?xml") || text.size() < 6 || !std::strchr(" \t\r\n", text[5])) return {};
-    const std::string_view decl = text.substr(0, text.find("?>"));
-    std::size_t at = decl.find("encoding");
-    if (at == std::string_view::npos) return {};
-    at += 8;
-    auto skipBlanks = [&] {
-        while (at < decl.size() && std::strchr(" \t\r\n", decl[at])) ++at;
-    };
-    skipBlanks();
-    if (at >= decl.size() || decl[at] != '=') return {};
-    ++at;
-    skipBlanks();
-    if (at >= decl.size() || (decl[at] != '"' && decl[at] != '\'')) return {};
-    const char quote = decl[at++];
-    const std::size_t end = decl.find(quote, at);
-    return std::string(decl.substr(at, end == std::string_view::npos ? decl.size() - at : end - at));
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// ---- record elements ------------------------------------------------------------
 
 bool isCounted(const pugi::xml_node& n) {
     if (n.type() == pugi::node_element) return true;
@@ -221,7 +90,36 @@ std::string emptyElementMessage(const pugi::xml_node& element, std::string_view 
            ": a record element needs attributes or children";
 }
 
-// Where a refused row of a data file stands, and why it was refused.
+// A file that que.xml lists more than once is read each time: its rows are
+// appended again, its scene converted again.
+void noteRepeatedFiles(const ContentQueue& queue, std::vector<ContentNote>& notes) {
+    std::vector<const QueueRow*> seen;
+    for (const auto* rows : {&queue.datas, &queue.layouts}) {
+        for (const QueueRow& row : *rows) {
+            const auto first = std::find_if(seen.begin(), seen.end(),
+                                            [&](const QueueRow* r) { return r->path == row.path; });
+            if (first != seen.end())
+                notes.push_back(ContentNote{"que.xml",
+                                            row.line,
+                                            {},
+                                            row.url,
+                                            "lists " + row.url + " again (first at line " +
+                                                std::to_string((*first)->line) + "): it is read twice"});
+            else
+                seen.push_back(&row);
+        }
+    }
+}
+
+}  // namespace
+
+std::string unicodeText(std::string bytes, const std::string& file) {
+    std::string why;
+    std::optional<std::string> text = rt::io::unicodeXmlText(std::move(bytes), &why);
+    if (!text) throw ContentError(file, why + " (data and layout files are saved as UTF-8)");
+    return std::move(*text);
+}
+
 std::string refusedRowMessage(const RowError& e, std::string_view text) {
     const pugi::xml_node row = e.row();
     if (row.type() != pugi::node_element) {
@@ -236,56 +134,12 @@ std::string refusedRowMessage(const RowError& e, std::string_view text) {
     return "row <" + std::string(row.name()) + "> at line " + lineText(text, row) + ": " + e.what();
 }
 
-// A file that que.xml lists more than once is read each time: its rows are
-// appended again, its scene converted again.
-void noteRepeatedFiles(const ContentQueue& queue, std::vector<ContentNote>& notes) {
-    std::vector<const QueueRow*> seen;
-    for (const auto* rows : {&queue.datas, &queue.layouts}) {
-        for (const QueueRow& row : *rows) {
-            const auto first = std::find_if(seen.begin(), seen.end(), [&](const QueueRow* r) { return r->path == row.path; });
-            if (first != seen.end())
-                notes.push_back(ContentNote{"que.xml", row.line, {}, row.url,
-                                            "lists " + row.url + " again (first at line " +
-                                                std::to_string((*first)->line) + "): it is read twice"});
-            else
-                seen.push_back(&row);
-        }
-    }
-}
-
-}  // namespace
-
-std::string unicodeText(std::string bytes, const std::string& file) {
-    std::string text;
-    bool fromSixteen = false;
-    if (startsWith(bytes, "\xEF\xBB\xBF")) {
-        text = bytes.substr(3);
-    } else if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
-        text = fromUtf16(std::string_view(bytes).substr(2), bytes[0] == '\xFE', file);
-        fromSixteen = true;
-    } else {
-        text = std::move(bytes);
-    }
-    const std::string declared = declaredEncoding(text);
-    if (!declared.empty() && !sameLetters(declared, "UTF-8") && !(fromSixteen && sameLetters(declared, "UTF-16")))
-        throw ContentError(file, "the XML declaration at line 1 names the encoding \"" + declared + "\" (" +
-                                     kUtf8Only + ")");
-    if (const std::size_t bad = firstBadUtf8Byte(text); bad != std::string_view::npos) {
-        static const char* hex = "0123456789ABCDEF";
-        const auto b = static_cast<unsigned char>(text[bad]);
-        throw ContentError(file, std::string("byte 0x") + hex[b >> 4] + hex[b & 15] + " at line " +
-                                     std::to_string(lineOf(text, static_cast<std::ptrdiff_t>(bad))) +
-                                     " is not UTF-8 text (" + kUtf8Only + ")");
-    }
-    return text;
-}
-
 fs::path resolveContentPath(const fs::path& contentDir, const QueueRow& row) {
     std::string why;
     std::optional<fs::path> path = rt::io::pathInside(contentDir, row.url, &why);
     if (!path)
-        throw ContentError("que.xml", "row \"" + row.name + "\" of group \"" + row.group + "\" names \"" + row.url +
-                                          "\", which " + why);
+        throw ContentError("que.xml", "row \"" + row.name + "\" of group \"" + row.group + "\" names \"" +
+                                          row.url + "\", which " + why);
     return *path;
 }
 
@@ -306,7 +160,10 @@ ContentQueue readQueue(const fs::path& contentDir) {
             continue;
         for (pugi::xml_node file : group.children()) {
             if (file.type() != pugi::node_element) continue;
-            QueueRow row{name, file.attribute("name").value(), file.attribute("url").value(), {},
+            QueueRow row{name,
+                         file.attribute("name").value(),
+                         file.attribute("url").value(),
+                         {},
                          lineOf(text, file.offset_debug())};
             row.path = resolveContentPath(contentDir, row);
             into->push_back(std::move(row));
@@ -320,7 +177,8 @@ ContentQueue readQueue(const fs::path& contentDir) {
 std::shared_ptr<SceneData> convertLayout(const pugi::xml_document& doc, std::string_view text,
                                          const std::string& file, ReadNotes* notes) {
     const pugi::xml_node root = doc.document_element();
-    if (pugi::xml_node empty = findEmptyRecordElement(root)) throw ContentError(file, emptyElementMessage(empty, text));
+    if (pugi::xml_node empty = findEmptyRecordElement(root))
+        throw ContentError(file, emptyElementMessage(empty, text));
     Value converted;
     try {
         converted = XmlEmulator::convertObject(root, notes);

@@ -18,6 +18,7 @@
 #include "data/db/datas/LayoutRecords.hpp"
 #include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/engine/Errors.hpp"
+#include "data/db/tables/DataBase.hpp"
 
 namespace korvelo::db {
 
@@ -67,6 +68,11 @@ struct LoadedContent {
 /// UTF-8 (a file saved as ISO-8859-9 or Windows-1254) and NUL bytes are
 /// refused with a ContentError naming `file` and the line.
 std::string unicodeText(std::string bytes, const std::string& file);
+
+/// Where a row that its table refused stands in the data file `text`, and
+/// why: "empty element <AchievementData> at line 5: …", "row <X> at line 7:
+/// TypeError: …", "text between rows at line 9: …".
+std::string refusedRowMessage(const RowError& e, std::string_view text);
 
 /// `url` resolved inside `contentDir`, or a ContentError naming the row.
 std::filesystem::path resolveContentPath(const std::filesystem::path& contentDir, const QueueRow& row);

@@ -110,7 +110,8 @@ std::string misreading(FieldType type, bool booleanWords, std::string_view text)
     if (type == FieldType::Real || type == FieldType::Int) {
         if (text == "null") return {};  // the files' word for "not set"
         const double d = readNumber(text);
-        if (std::isnan(d)) return type == FieldType::Real ? "is no number: it reads NaN" : "is no number: it reads 0";
+        if (std::isnan(d))
+            return type == FieldType::Real ? "is no number: it reads NaN" : "is no number: it reads 0";
         const double whole = std::trunc(d);
         if (type == FieldType::Int && !(whole >= -2147483648.0 && whole <= 2147483647.0))
             return "does not fit a 32-bit whole number: it reads " + std::to_string(toInt32(d));
@@ -167,7 +168,8 @@ class Reader {
                              const pugi::xml_attribute& a);
     void note(const pugi::xml_node& element, const RecordType* type, std::string name, std::string message);
     void noteTextEnding(const pugi::xml_node& element, const RecordType* type, bool hadChildren);
-    void noteChild(const pugi::xml_node& child, const RecordType& type, const FieldInfo* f, const Value& converted);
+    void noteChild(const pugi::xml_node& child, const RecordType& type, const FieldInfo* f,
+                   const Value& converted);
 
     ReadNotes* notes_;
 
@@ -229,8 +231,10 @@ Reader::Layout& Reader::layoutOf(const RecordType& type) {
     return layouts_.back();
 }
 
-void Reader::note(const pugi::xml_node& element, const RecordType* type, std::string name, std::string message) {
-    notes_->push_back(ReadNote{element, type ? type->name() : std::string(), std::move(name), std::move(message)});
+void Reader::note(const pugi::xml_node& element, const RecordType* type, std::string name,
+                  std::string message) {
+    notes_->push_back(
+        ReadNote{element, type ? type->name() : std::string(), std::move(name), std::move(message)});
 }
 
 void applyAttribute(DataRecord& record, const FieldInfo& f, const char* text) {
@@ -249,7 +253,8 @@ void Reader::applyAttributeNoted(const pugi::xml_node& element, DataRecord& reco
         note(element, &record.recordType(), a.name(),
              "attribute " + std::string(a.name()) + "=\"" + text + "\" " + why);
     };
-    const bool booleanWords = f.type == FieldType::Bool || (f.type == FieldType::Any && f.read(record).isBool());
+    const bool booleanWords =
+        f.type == FieldType::Bool || (f.type == FieldType::Any && f.read(record).isBool());
     if (std::string why = misreading(f.type, booleanWords, text); !why.empty()) skipped(why);
     try {
         // An empty text is how the files say "none" to a JSON field.
@@ -272,8 +277,9 @@ void Reader::applyAttributes(const pugi::xml_node& element, pugi::xml_attribute 
             else
                 applyAttribute(record, *f, a.value());
         } else if (notes_) {
-            note(element, &type, name,
-                 "attribute " + std::string(name) + " reaches no field of " + type.name() + " and is skipped");
+            note(
+                element, &type, name,
+                "attribute " + std::string(name) + " reaches no field of " + type.name() + " and is skipped");
         }
     }
 }
@@ -339,7 +345,8 @@ Value Reader::convert(const pugi::xml_node& element, std::size_t depth) {
         for (pugi::xml_attribute a = first; a; a = a.next_attribute())
             obj.set(a.name(), Value(std::string_view(a.value())));
     } else if (notes_) {
-        note(element, nullptr, {}, "attributes of <" + std::string(element.name()) + "> are not read: a list keeps no named texts");
+        note(element, nullptr, {},
+             "attributes of <" + std::string(element.name()) + "> are not read: a list keeps no named texts");
     }
     return target;
 }
@@ -351,14 +358,17 @@ void Reader::noteTextEnding(const pugi::xml_node& element, const RecordType* typ
     if (hadChildren) note(element, type, {}, "child elements of <" + name + "> before its text are not kept");
 }
 
-void Reader::noteChild(const pugi::xml_node& child, const RecordType& type, const FieldInfo* f, const Value& converted) {
+void Reader::noteChild(const pugi::xml_node& child, const RecordType& type, const FieldInfo* f,
+                       const Value& converted) {
     if (!f) {
         note(child, &type, child.name(),
-             "child <" + std::string(child.name()) + "> reaches no field of " + type.name() + " and is dropped");
+             "child <" + std::string(child.name()) + "> reaches no field of " + type.name() +
+                 " and is dropped");
     } else if (converted.isText()) {
         if (std::string why = misreading(f->type, false, converted.asText()); !why.empty())
-            note(child, &type, child.name(), "<" + std::string(child.name()) + ">" + converted.asText() + "</" +
-                                                 child.name() + "> " + why);
+            note(child, &type, child.name(),
+                 "<" + std::string(child.name()) + ">" + converted.asText() + "</" + child.name() + "> " +
+                     why);
     }
 }
 

@@ -322,7 +322,8 @@ FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::strin
     f.rawWrite = [member, info](DataRecord& r, const Value& v) {
         static_cast<R&>(r).*member = detail::fromValue<M>(v, info);
     };
-    if constexpr (detail::fieldTypeOf<M>() == FieldType::Record || detail::fieldTypeOf<M>() == FieldType::List) {
+    if constexpr (detail::fieldTypeOf<M>() == FieldType::Record ||
+                  detail::fieldTypeOf<M>() == FieldType::List) {
         f.writeText = [](DataRecord&, const char*) { return false; };
     } else {
         f.writeText = [member, reshape](DataRecord& r, const char* text) {

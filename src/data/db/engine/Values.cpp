@@ -57,7 +57,8 @@ double readNumber(std::string_view text) {
             std::int64_t n = 0;
             std::size_t j = i;
             while (j < t.size() && isDigit(t[j])) n = n * 10 + (t[j++] - '0');
-            if (j == t.size() && j - i <= 15) return t[0] == '-' ? -static_cast<double>(n) : static_cast<double>(n);
+            if (j == t.size() && j - i <= 15)
+                return t[0] == '-' ? -static_cast<double>(n) : static_cast<double>(n);
         }
     }
     if (!isDecimal(t)) return kNaN;
@@ -79,7 +80,7 @@ double readNumber(const char* text) {
     // digits they make an exact integer, and one division by an exact power
     // of ten rounds it as a decimal reading does. Anything else takes the
     // whole grammar.
-    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (*text == '\0') return 0.0;
     const bool negative = *text == '-';
@@ -122,7 +123,9 @@ std::int32_t toInt32(double d) {
     return static_cast<std::int32_t>(u);
 }
 
-bool truthy(const Value& v) { return v.truthy(); }
+bool truthy(const Value& v) {
+    return v.truthy();
+}
 
 bool strictEquals(const Value& a, const Value& b) {
     return a.same(b);
