@@ -11,6 +11,12 @@
 
 namespace rt {
 
+namespace {
+// The window whose display answers dpi(), and the value set over it.
+SDL_Window* dpiWindow = nullptr;
+double dpiSet = 0;
+}  // namespace
+
 std::unique_ptr<Application> Application::create(const Options& o) {
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
         // Offscreen rendering needs no video driver; events still need the
@@ -34,6 +40,7 @@ std::unique_ptr<Application> Application::create(const Options& o) {
             !warning.empty())
             trace(warning);
         app->renderer_ = SdlRenderer::forWindow(app->window_);
+        dpiWindow = app->window_;
     }
     if (!app->renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
     app->stage_ = Stage::create(app->renderer_->width(), app->renderer_->height());
@@ -55,7 +62,10 @@ Application::~Application() {
     if (stage_) stage_->dispose();
     stage_.reset();
     renderer_.reset();
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+        if (dpiWindow == window_) dpiWindow = nullptr;
+        SDL_DestroyWindow(window_);
+    }
 }
 
 std::uint64_t Application::addEventHook(EventHook hook) {
@@ -201,12 +211,15 @@ bool Application::openURL(const std::string& url) {
 
 void Application::setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }
 
-double Application::dpi() const {
+double Application::dpi() {
+    if (dpiSet > 0) return dpiSet;
     float d = 0;
-    if (window_ && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &d, nullptr, nullptr) == 0 && d > 0)
+    if (dpiWindow && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(dpiWindow), &d, nullptr, nullptr) == 0 && d > 0)
         return d;
     return 96;
 }
+
+void Application::setDpi(double dotsPerInch) { dpiSet = dotsPerInch > 0 ? dotsPerInch : 0; }
 
 std::string Application::deviceDescription() const {
     const char* drv = SDL_GetCurrentVideoDriver();

@@ -74,8 +74,13 @@ public:
     /// Replaces what openURL does (tests record the pages instead of starting
     /// a browser); an empty function restores the system browser.
     static void setUrlOpener(std::function<bool(const std::string&)> opener);
-    /// Screen dots per inch (96 when unknown).
-    [[nodiscard]] double dpi() const;
+    /// The screen's dots per inch: the value set with setDpi, else that of
+    /// the display the application's window is on, else 96 (no window, or
+    /// the display does not say).
+    [[nodiscard]] static double dpi();
+    /// Replaces the screen's value (tests, or a device that misreports it);
+    /// 0 or less restores it.
+    static void setDpi(double dotsPerInch);
     /// "os; video driver; renderer" description.
     [[nodiscard]] std::string deviceDescription() const;
     /// What runs, for the start of a run: "window 960x540 (video driver

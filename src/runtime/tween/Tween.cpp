@@ -516,6 +516,9 @@ void Tween::initialise() {
         if (!plugins_[i].plugin->init(context, plugins_[i].value)) plugins_[i].plugin.reset();
     }
     std::erase_if(plugins_, [](const PluginSlot& s) { return !s.plugin; });
+    std::stable_sort(plugins_.begin(), plugins_.end(), [](const PluginSlot& a, const PluginSlot& b) {
+        return a.plugin->priority() > b.plugin->priority();
+    });
     if (!round_.empty()) {
         for (auto& p : props_)
             if (contains(round_, p.name)) p.round = true;

@@ -196,10 +196,14 @@ private:
 
 /// A custom tween property. The engine makes one handler object per tween
 /// that names the property, when the tween starts, and runs it after the
-/// tween's plain properties at every step.
+/// tween's plain properties at every step; the plugins of one tween run in
+/// order of priority, highest first, equal ones in the order of the vars.
 class TweenPlugin {
 public:
     virtual ~TweenPlugin() = default;
+    /// Where it runs among the tween's plugins (0 by default); one that
+    /// corrects what the others set declares a lower priority.
+    [[nodiscard]] virtual int priority() const { return 0; }
     /// Reads the property's value; false declines the property.
     virtual bool init(TweenPluginContext& context, const Value& value) = 0;
     /// One step at the tween's eased ratio.

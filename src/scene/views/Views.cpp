@@ -7,19 +7,16 @@
 #include "scene/helpers/animation/CellAnim.hpp"
 #include "scene/helpers/animation/ColumnAnim.hpp"
 #include "scene/helpers/animation/LayerAnim.hpp"
-#include "scene/helpers/animation/SceneAnim.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseContainer.hpp"
 #include "scene/models/layout/BaseLayer.hpp"
-#include "scene/models/layout/BaseScene.hpp"
 #include "scene/models/utils/PhiLayout.hpp"
 #include "scene/views/CellView.hpp"
 #include "scene/views/ColumnView.hpp"
 #include "scene/views/ContainerView.hpp"
 #include "scene/views/LayerView.hpp"
 #include "scene/views/ParallaxSprite.hpp"
-#include "scene/views/SceneView.hpp"
 
 namespace korvelo::scene {
 
@@ -30,6 +27,7 @@ void defineTweenProperties() {
     static std::once_flag once;
     std::call_once(once, [] {
         rt::TweenProperties::define<CellView>("show", &CellView::show, &CellView::setShow);
+        rt::TweenProperties::define<CellView>("haze", &CellView::haze, &CellView::setHaze);
         rt::TweenProperties::define<ParallaxSprite>("show", &ParallaxSprite::show, &ParallaxSprite::setShow);
         rt::TweenProperties::define<ParallaxSprite>("x", &ParallaxSprite::x, &ParallaxSprite::setX);
         rt::TweenProperties::define<ParallaxSprite>("y", &ParallaxSprite::y, &ParallaxSprite::setY);
@@ -118,6 +116,8 @@ void ColumnView::dispose() {
 CellView::CellView(Key key, const std::shared_ptr<BaseCell>& model, std::shared_ptr<PhiLayout> coordinate)
     : BaseView(key, model, std::move(coordinate)), animation_(std::make_shared<CellAnim>(model)) {
     defineTweenProperties();
+    // A new scene's camera stands at zoom 0.
+    if (model && model->data()) haze_ = hazeAt(model->data()->phiIndex);
 }
 
 std::shared_ptr<BaseCell> CellView::model() const { return std::static_pointer_cast<BaseCell>(baseModel()); }
@@ -133,17 +133,15 @@ void CellView::setShow(double value) {
     setVisible(value > 0);
 }
 
-// --- SceneView -----------------------------------------------------------------
+double CellView::hazeAt(int behind) { return behind >= 1 && behind <= HAZED_PLANES ? HAZE_STEP : 0; }
 
-SceneView::SceneView(Key key, const std::shared_ptr<BaseScene>& model, std::shared_ptr<PhiLayout> coordinate)
-    : BaseView(key, model, std::move(coordinate)), animation_(std::make_shared<SceneAnim>(model)) {}
-
-std::shared_ptr<BaseScene> SceneView::model() const { return std::static_pointer_cast<BaseScene>(baseModel()); }
-
-void SceneView::dispose() {
-    if (disposed()) return;
-    if (animation_) animation_->dispose();
-    BaseView::dispose();
+void CellView::render(const rt::RenderContext& ctx) {
+    BaseView::render(ctx);
+    if (haze_ <= 0) return;
+    const rt::Rectangle frame{0, 0, static_cast<double>(ctx.renderer.width()), static_cast<double>(ctx.renderer.height())};
+    rt::RenderContext screen = ctx;
+    screen.matrix = rt::Matrix::identity();
+    screen.fillRect(ctx.clip ? ctx.clip->intersection(frame) : frame, HAZE_COLOR, haze_);
 }
 
 // --- ParallaxSprite ------------------------------------------------------------

@@ -46,3 +46,17 @@ TEST(Application, DescribesWhatRuns) {
     EXPECT_EQ(windowed->describe(), std::string("window 320x200 (video driver ") + SDL_GetCurrentVideoDriver() + ")");
     EXPECT_FALSE(traces.contains("no display")) << ::testing::PrintToString(traces.lines());
 }
+
+TEST(Application, ScreenDensityIsTheValueSetElseTheDisplaysElse96) {
+    Application::setDpi(0);
+    {
+        Application::Options options;
+        options.offscreen = true;
+        auto offscreen = Application::create(options);
+        EXPECT_EQ(Application::dpi(), 96) << "no window: no display to ask";
+    }
+    Application::setDpi(160);
+    EXPECT_EQ(Application::dpi(), 160);
+    Application::setDpi(-3);
+    EXPECT_EQ(Application::dpi(), 96) << "0 or less gives the screen's value back";
+}

@@ -145,3 +145,43 @@ TEST_F(PluginTest, DeclinedValueLeavesTheOtherPropertiesRunning) {
     EXPECT_DOUBLE_EQ(b->alpha, 0.5);
     EXPECT_DOUBLE_EQ(b->scale, 1);
 }
+
+namespace {
+
+/// Writes its value into the box's x and logs its name when it runs.
+class Stamp : public TweenPlugin {
+public:
+    Stamp(std::string name, int priority, std::vector<std::string>& order)
+        : name_(std::move(name)), priority_(priority), order_(order) {}
+    bool init(TweenPluginContext& ctx, const Value& v) override {
+        x_ = ctx.property("x");
+        value_ = v.asNumber();
+        return true;
+    }
+    void update(double) override {
+        order_.push_back(name_);
+        x_.set(value_);
+    }
+    [[nodiscard]] int priority() const override { return priority_; }
+
+private:
+    std::string name_;
+    int priority_;
+    std::vector<std::string>& order_;
+    BoundProperty x_;
+    double value_ = 0;
+};
+
+}  // namespace
+
+TEST_F(PluginTest, PluginsOfOneTweenRunHighestPriorityFirstAndEqualOnesInTheirOrder) {
+    std::vector<std::string> order;
+    Tween::registerPlugin("last", [&] { return std::make_unique<Stamp>("last", -10, order); });
+    Tween::registerPlugin("plainA", [&] { return std::make_unique<Stamp>("plainA", 0, order); });
+    Tween::registerPlugin("plainB", [&] { return std::make_unique<Stamp>("plainB", 0, order); });
+    auto b = box();
+    Tween::to(b, 1, {{"last", 3}, {"plainA", 1}, {"plainB", 2}});
+    at(500);
+    EXPECT_EQ(order, (std::vector<std::string>{"plainA", "plainB", "last"}));
+    EXPECT_EQ(b->x, 3) << "the lowest priority has the last word";
+}

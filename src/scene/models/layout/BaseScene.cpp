@@ -1,5 +1,7 @@
 #include "scene/models/layout/BaseScene.hpp"
 
+#include "data/utils/GUID.hpp"
+
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseContainer.hpp"
@@ -15,6 +17,7 @@ BaseScene::BaseScene(Key key, std::shared_ptr<db::SceneData> data, SceneViewClas
     : BaseModel(key), data_(data ? std::move(data) : std::make_shared<db::SceneData>()), viewClass_(std::move(viewClass)) {}
 
 void BaseScene::construct() {
+    camera_ = CameraController::getInstance(data_->sceneId + utils::GUID::create(), self<BaseScene>());
     cells_ = adoptChildren<db::CellData>(data_->cells, [](const auto& r) { return create<BaseCell>(r); });
     makeView<SceneView, BaseScene>(viewClass_, placementOf(data_->layoutData, data_->sceneId));
 }
@@ -45,9 +48,10 @@ void BaseScene::forgetChild(const BaseModel& child) {
 
 void BaseScene::dispose() {
     if (disposed()) return;
+    if (camera_) camera_->dispose();
+    camera_.reset();
     disposeEach(cells_);
     BaseModel::dispose();
-    camera_.reset();
     cells_.clear();
     data_.reset();
 }

@@ -5,9 +5,9 @@
 // built and laid out when the scene's view reaches the stage.
 //
 // Its view is the class it is given (the game's scene views) or SceneView.
-// Its camera sits in the `cameraController` slot; the transition builders
-// read its zoom and column through ICamera, a scene without one counting as
-// zoom 0, column 0.
+// It makes its own camera (`cameraController`), registered under its sceneId
+// followed by a fresh GUID, so two scenes of one id never share a camera;
+// the transition builders read its zoom and column, and dispose disposes it.
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/db/datas/LayoutRecords.hpp"
-#include "scene/interfaces/ICamera.hpp"
+#include "scene/controllers/CameraController.hpp"
 #include "scene/models/layout/BaseModel.hpp"
 #include "scene/views/ViewClasses.hpp"
 
@@ -37,14 +37,15 @@ public:
     void buildView() override;
     [[nodiscard]] std::shared_ptr<SceneView> view() const;
     [[nodiscard]] const std::vector<std::shared_ptr<BaseCell>>& cells() const { return cells_; }
-    [[nodiscard]] const std::shared_ptr<ICamera>& cameraController() const { return camera_; }
-    void setCameraController(std::shared_ptr<ICamera> camera) { camera_ = std::move(camera); }
+    /// The scene's camera (null once disposed).
+    [[nodiscard]] const std::shared_ptr<CameraController>& cameraController() const { return camera_; }
 
     /// Depth first through cells, columns, layers and containers in list
     /// order: the first container whose record's containerName is `name`.
     [[nodiscard]] std::shared_ptr<BaseContainer> findContainer(std::string_view name) const;
 
-    /// Disposes the cells, then the view; a second time does nothing.
+    /// Disposes the camera, the cells, then the view; a second time does
+    /// nothing.
     void dispose() override;
 
     /// True at construction. Writing it calls the view's initListeners
@@ -63,7 +64,7 @@ private:
     std::shared_ptr<db::SceneData> data_;
     SceneViewClass viewClass_;
     std::vector<std::shared_ptr<BaseCell>> cells_;
-    std::shared_ptr<ICamera> camera_;
+    std::shared_ptr<CameraController> camera_;
     bool enabled_ = true;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The transition tests: the scene fixture on the manual clock with the real
-// tween engine, stepped by hand, a stand-in camera, and the effects
+// tween engine, stepped by hand, the scene's own camera, and the effects
 // registered on a recording audio back end.
 
 #include <gtest/gtest.h>
@@ -19,16 +19,13 @@
 #include "scene/helpers/animation/ColumnAnim.hpp"
 #include "scene/helpers/animation/LayerAnim.hpp"
 #include "scene/helpers/animation/SceneAnim.hpp"
-#include "scene/interfaces/ICamera.hpp"
 
 namespace korvelo::scene::testing {
 
-/// What the builders read of a camera, set by hand.
-struct StandInCamera : ICamera {
+/// Where a test wants the scene's camera to stand.
+struct CameraPlace {
     int zoomLevel = 0;
     int column = 0;
-    [[nodiscard]] int zoom() const override { return zoomLevel; }
-    [[nodiscard]] int columnIndex() const override { return column; }
 };
 
 struct AnimTest : SceneTest {

@@ -43,11 +43,19 @@ Pose poseOf(const BaseLayer& l) {
 }
 
 struct GroupAnims : AnimTest {
-    std::shared_ptr<StandInCamera> camera = std::make_shared<StandInCamera>();
+    /// Where the camera of the next scene() stands.
+    CameraPlace camera;
 
+    /// A fresh scene whose camera stands at `camera`, every layer back in
+    /// state "none" (the camera's zoom sent the plane it passed away).
     std::shared_ptr<BaseScene> scene(const std::string& xml = twoByTwo()) {
         auto s = fresh(xml);
-        s->setCameraController(camera);
+        auto& real = *s->cameraController();
+        if (auto zoom = real.zoomAnim(camera.zoomLevel, false, true)) zoom->complete(true);
+        if (auto slide = real.columnAnim(camera.column)) slide->complete(true);
+        EXPECT_EQ(real.zoom(), camera.zoomLevel);
+        EXPECT_EQ(real.columnIndex(), camera.column);
+        animOf(s)->kill();
         return s;
     }
     std::shared_ptr<BaseLayer> named(std::size_t cell, std::size_t column, const std::string& name) const {
@@ -190,7 +198,7 @@ TEST_F(GroupAnims, OneBitGivesTheGroupsOwnTimelineAndNothingToMoveGivesNothing) 
 }
 
 TEST_F(GroupAnims, PlanesInFrontOfTheCameraAreLeftOutOrRunWithoutBeingWaitedFor) {
-    camera->zoomLevel = 1;
+    camera.zoomLevel = 1;
     auto s = scene();
     auto line = animOf(s)->transitionIn(OBJECTS, std::nullopt, 1);
     ASSERT_NE(line, nullptr);
@@ -214,7 +222,7 @@ TEST_F(GroupAnims, PlanesInFrontOfTheCameraAreLeftOutOrRunWithoutBeingWaitedFor)
 }
 
 TEST_F(GroupAnims, ABuildWhoseMovingChildrenAreAllOutOfSightReturnsNothingWhileTheyRun) {
-    camera->zoomLevel = 2;
+    camera.zoomLevel = 2;
     auto s = scene();
     EXPECT_EQ(animOf(s)->transitionIn(OBJECTS), nullptr);
     EXPECT_EQ(animOf(s)->state(), AnimTiming::IN_PROGRESS);
@@ -226,8 +234,8 @@ TEST_F(GroupAnims, ABuildWhoseMovingChildrenAreAllOutOfSightReturnsNothingWhileT
     EXPECT_EQ(stateOf(1, 1, "object"), AnimTiming::IN_COMPLETE);
 
     // A cell whose column in front has nothing left to move.
-    camera->zoomLevel = 0;
-    camera->column = 1;
+    camera.zoomLevel = 0;
+    camera.column = 1;
     s = scene();
     animOf(s->cells()[0]->columns()[1])->transitionIn(OBJECTS)->complete(true);
     EXPECT_EQ(animOf(s->cells()[0])->transitionIn(OBJECTS), nullptr);
