@@ -69,11 +69,15 @@ pugi::xml_node findEmptyRecordElement(const pugi::xml_node& element, std::size_t
 }
 
 std::string describe(const pugi::xml_node& element) {
-    std::string where = "<" + std::string(element.name()) + ">";
+    // Built by appending: GCC 12 sees a false overlap (-Wrestrict) in a
+    // short literal put in front of a string once this is inlined.
+    std::string where(1, '<');
+    where.append(element.name()).append(1, '>');
     for (pugi::xml_node p = element.parent(); p && p.type() == pugi::node_element; p = p.parent()) {
         for (const char* key : {"containerName", "layerName", "columnName", "cellName", "sceneId"}) {
             if (pugi::xml_attribute a = p.attribute(key)) {
-                where += " in <" + std::string(p.name()) + " " + key + "=\"" + a.value() + "\">";
+                where.append(" in <").append(p.name()).append(1, ' ').append(key).append("=\"");
+                where.append(a.value()).append("\">");
                 return where;
             }
         }
