@@ -180,10 +180,43 @@ void registerBenchTypes() {
         {&StockRow::schema(), &SpotRow::schema(), &OptionRow::schema(), &CaptionRow::schema()});
 }
 
+void emptyBenchTables() {
+    for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"}) DataBase::table(n)->empty();
+}
+
 double benchRows() {
     return static_cast<double>(DataBase::table("StockTable")->size() + DataBase::table("SpotTable")->size() +
                                DataBase::table("OptionTable")->size() +
                                DataBase::table("CaptionTable")->size());
+}
+
+// Documents parsed from texts, with their root elements.
+struct Parsed {
+    explicit Parsed(const std::vector<std::string>& texts) : docs(texts.size()) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            docs[i].load_buffer(texts[i].data(), texts[i].size());
+            roots.push_back(docs[i].document_element());
+        }
+    }
+    std::vector<pugi::xml_document> docs;
+    std::vector<pugi::xml_node> roots;
+};
+
+// The reader alone: fills the tables from documents parsed beforehand,
+// `empty` clearing them outside the timing. Answers the heap allocations of
+// one fill.
+double fillFromParsed(benchmark::State& state, const std::vector<std::string>& texts, void (*empty)()) {
+    const Parsed parsed(texts);
+    long long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        empty();
+        state.ResumeTiming();
+        const long long before = gAllocations;
+        DataBase::initTables(parsed.roots);
+        allocations += gAllocations - before;
+    }
+    return static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 std::size_t totalBytes() {
@@ -207,16 +240,10 @@ void BM_ParseAndFillTables(benchmark::State& state) {
     registerBenchTypes();
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"})
-            DataBase::table(n)->empty();
+        emptyBenchTables();
         state.ResumeTiming();
-        std::vector<pugi::xml_document> docs(files().size());
-        std::vector<pugi::xml_node> roots;
-        for (std::size_t i = 0; i < files().size(); ++i) {
-            docs[i].load_buffer(files()[i].data(), files()[i].size());
-            roots.push_back(docs[i].document_element());
-        }
-        DataBase::initTables(roots);
+        const Parsed parsed(files());
+        DataBase::initTables(parsed.roots);
     }
     state.counters["rows"] = benchRows();
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
@@ -226,24 +253,7 @@ BENCHMARK(BM_ParseAndFillTables)->Unit(benchmark::kMillisecond);
 // The reader alone: the documents are parsed once, outside the timing.
 void BM_FillFromParsedDocuments(benchmark::State& state) {
     registerBenchTypes();
-    std::vector<pugi::xml_document> docs(files().size());
-    std::vector<pugi::xml_node> roots;
-    for (std::size_t i = 0; i < files().size(); ++i) {
-        docs[i].load_buffer(files()[i].data(), files()[i].size());
-        roots.push_back(docs[i].document_element());
-    }
-    long long allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (const char* n : {"StockTable", "SpotTable", "OptionTable", "CaptionTable"})
-            DataBase::table(n)->empty();
-        state.ResumeTiming();
-        const long long before = gAllocations;
-        DataBase::initTables(roots);
-        allocations += gAllocations - before;
-    }
-    state.counters["allocs/row"] =
-        static_cast<double>(allocations) / (benchRows() * static_cast<double>(state.iterations()));
+    state.counters["allocs/row"] = fillFromParsed(state, files(), emptyBenchTables) / benchRows();
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * totalBytes()));
 }
 BENCHMARK(BM_FillFromParsedDocuments)->Unit(benchmark::kMillisecond);
@@ -287,13 +297,8 @@ void BM_ContentFilesParseAndFill(benchmark::State& state) {
         state.PauseTiming();
         emptyContentTables();
         state.ResumeTiming();
-        std::vector<pugi::xml_document> docs(contentFiles().size());
-        std::vector<pugi::xml_node> roots;
-        for (std::size_t i = 0; i < contentFiles().size(); ++i) {
-            docs[i].load_buffer(contentFiles()[i].data(), contentFiles()[i].size());
-            roots.push_back(docs[i].document_element());
-        }
-        DataBase::initTables(roots);
+        const Parsed parsed(contentFiles());
+        DataBase::initTables(parsed.roots);
     }
     double rows = 0;
     for (const auto& name : DataBase::tableNames()) rows += DataBase::table(name)->size();
@@ -313,13 +318,8 @@ std::size_t walkAttributes(const std::vector<pugi::xml_node>& roots) {
 }
 
 void walkBench(benchmark::State& state, const std::vector<std::string>& texts) {
-    std::vector<pugi::xml_document> docs(texts.size());
-    std::vector<pugi::xml_node> roots;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        docs[i].load_buffer(texts[i].data(), texts[i].size());
-        roots.push_back(docs[i].document_element());
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(walkAttributes(roots));
+    const Parsed parsed(texts);
+    for (auto _ : state) benchmark::DoNotOptimize(walkAttributes(parsed.roots));
 }
 
 void BM_PugixmlWalkAttributes(benchmark::State& state) {
@@ -336,26 +336,11 @@ BENCHMARK(BM_ContentFilesWalkAttributes)->Unit(benchmark::kMicrosecond);
 void BM_ContentFilesFillFromParsedDocuments(benchmark::State& state) {
     DataBase::reset();
     registerContentTypes();
-    std::vector<pugi::xml_document> docs(contentFiles().size());
-    std::vector<pugi::xml_node> roots;
-    for (std::size_t i = 0; i < contentFiles().size(); ++i) {
-        docs[i].load_buffer(contentFiles()[i].data(), contentFiles()[i].size());
-        roots.push_back(docs[i].document_element());
-    }
-    long long allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyContentTables();
-        state.ResumeTiming();
-        const long long before = gAllocations;
-        DataBase::initTables(roots);
-        allocations += gAllocations - before;
-    }
+    const double allocations = fillFromParsed(state, contentFiles(), emptyContentTables);
     double rows = 0;
     for (const auto& name : DataBase::tableNames()) rows += DataBase::table(name)->size();
     state.counters["rows"] = rows;
-    state.counters["allocs/row"] =
-        static_cast<double>(allocations) / (rows * static_cast<double>(state.iterations()));
+    state.counters["allocs/row"] = allocations / rows;
 }
 BENCHMARK(BM_ContentFilesFillFromParsedDocuments)->Unit(benchmark::kMicrosecond);
 
