@@ -2,7 +2,7 @@
 //
 //   korvelo_bmfont --ttf content/fonts/NotoSans-Bold.ttf --face KorveloNumbers
 //                  --size 32 --chars "0123456789%+-" [--outline 2] [--padding 2]
-//                  --out content/fonts/KorveloNumbers
+//                  [--line-height N] --out content/fonts/KorveloNumbers
 //
 // writes <out>.xml and <out>.png; the same arguments give the same bytes.
 
@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
     rt::BitmapFontSpec spec;
     std::string out;
     cli::Args args("korvelo_bmfont",
-                   "--ttf FILE --face NAME --size N --chars TEXT [--outline N] [--padding N] --out BASE");
+                   "--ttf FILE --face NAME --size N --chars TEXT [--outline N] [--padding N] [--line-height N] --out BASE");
     args.option("--ttf", spec.ttfPath).option("--face", spec.face).option("--size", spec.size);
     args.option("--chars", spec.chars).option("--outline", spec.outline).option("--padding", spec.padding);
-    args.option("--out", out);
+    args.option("--line-height", spec.lineHeight).option("--out", out);
     if (auto status = args.parse(argc, argv)) return *status;
     if (spec.ttfPath.empty() || spec.face.empty() || out.empty())
         return args.fail("--ttf, --face and --out are needed");

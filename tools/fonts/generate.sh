@@ -16,6 +16,8 @@ bold=content/fonts/NotoSans-Bold.ttf
 "$tool" --ttf "$bold" --face BerlinNumericBold --size 64 --chars "0123456789" \
   --outline 3 --padding 2 --out content/fonts/BerlinNumericBold
 # Letters with the Turkish ones, digits and punctuation for greetings and
-# user names, without an outline (the badge draws it black).
-"$tool" --ttf "$bold" --face Tekton --size 28 --padding 2 --out content/fonts/Tekton --chars \
+# user names, without an outline (the badge draws it black). Its lines stand
+# wide apart, so that the sign-out badge's greeting, drawn at half size with
+# its lines 10 pixels closer, keeps a gap between them.
+"$tool" --ttf "$bold" --face Tekton --size 28 --padding 2 --line-height 52 --out content/fonts/Tekton --chars \
   "ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZabcçdefgğhıijklmnoöpqrsştuüvwxyz0123456789 .,:;!?'\"-_()/&@+%#*"

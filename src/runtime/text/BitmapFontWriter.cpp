@@ -161,7 +161,8 @@ GeneratedBitmapFont generateBitmapFont(const BitmapFontSpec& spec) {
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\"?>\n<font>\n";
     xml << "  <info face=\"" << escapeAttr(spec.face) << "\" size=\"" << spec.size << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\" padding=\"0,0,0,0\" spacing=\"" << spec.padding << "," << spec.padding << "\" outline=\"" << o << "\"/>\n";
-    xml << "  <common lineHeight=\"" << TTF_FontLineSkip(font) + 2 * o << "\" base=\"" << TTF_FontAscent(font) + o << "\" scaleW=\"" << pageW
+    const int lineHeight = spec.lineHeight > 0 ? spec.lineHeight : TTF_FontLineSkip(font) + 2 * o;
+    xml << "  <common lineHeight=\"" << lineHeight << "\" base=\"" << TTF_FontAscent(font) + o << "\" scaleW=\"" << pageW
         << "\" scaleH=\"" << pageH << "\" pages=\"1\" packed=\"0\"/>\n";
     xml << "  <pages>\n    <page id=\"0\" file=\"" << escapeAttr(spec.pageFile) << "\"/>\n  </pages>\n";
     xml << "  <chars count=\"" << cells.size() << "\">\n";

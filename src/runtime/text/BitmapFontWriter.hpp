@@ -22,6 +22,9 @@ struct BitmapFontSpec {
     int outline = 0;
     std::uint32_t outlineColor = 0x2B2D42;
     int padding = 2;
+    /// The distance between baselines the description gives, in pixels at
+    /// `size`; 0 takes the face's own line skip (plus the outline).
+    int lineHeight = 0;
     /// Name of the page file written into the description.
     std::string pageFile = "font.png";
 };

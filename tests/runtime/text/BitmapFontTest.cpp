@@ -49,6 +49,14 @@ TEST(BitmapFont, GeneratedFontsParseWithEveryGlyphAndAreReproducible) {
     EXPECT_EQ(BitmapFont::get("TestSans"), f);
     auto a = generateBitmapFont(spec()), b = generateBitmapFont(spec());
     EXPECT_EQ(a.xml, b.xml);
+    // A line height asked for replaces the face's and moves no glyph.
+    auto tall = spec();
+    tall.lineHeight = 52;
+    auto t = generateBitmapFont(tall);
+    BitmapFont taller(t.xml, {Texture::fromSource(TextureSource::fromPixels(std::move(t.page)))});
+    EXPECT_EQ(taller.lineHeight(), 52);
+    EXPECT_EQ(taller.baseline(), f->baseline());
+    EXPECT_EQ(taller.glyph(0x15F)->yOffset, f->glyph(0x15F)->yOffset);
     EXPECT_EQ(a.page.bytes(), b.page.bytes());
     // Glyph boxes do not overlap in the page.
     std::set<std::pair<int, int>> used;
