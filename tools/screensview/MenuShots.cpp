@@ -12,6 +12,8 @@
 
 #include "app/controllers/ModalController.hpp"
 #include "app/utils/AppParams.hpp"
+#include "app/utils/ModalEvent.hpp"
+#include "data/db/datas/GameRecords.hpp"
 #include "online/AMFServices.hpp"
 #include "online/Cookie.hpp"
 #include "online/NetConnectionSingleton.hpp"
@@ -20,6 +22,13 @@
 #include "online/UserObject.hpp"
 #include "runtime/persist/Credentials.hpp"
 #include "runtime/text/TextField.hpp"
+#include "scene/controllers/CameraController.hpp"
+#include "scene/controllers/SceneController.hpp"
+#include "scene/models/layout/BaseContainer.hpp"
+#include "scene/models/layout/BaseScene.hpp"
+#include "screens/interfaces/ILevelFlow.hpp"
+#include "screens/views/layout/MenuView.hpp"
+#include "screens/views/layout/elements/LayoutWidgets.hpp"
 #include "screens/views/gui/modals/ModalHelp.hpp"
 #include "screens/views/gui/modals/ModalLevels.hpp"
 #include "screens/views/gui/modals/ModalLogin.hpp"
@@ -79,8 +88,18 @@ public:
         host_.newRow();
     }
 
+    /// The menu scene, as the player meets it.
+    void scene() {
+        setUp();
+        host_.showBackdrop(false);
+        menuScene();
+        host_.showBackdrop(true);
+    }
+
     ~Shots() {
         ModalController::killAll();
+        scene::SceneController::resetInstance();
+        screens::ILevelFlow::install(nullptr);
         online::AMFServices::reset();
         online::NetConnectionSingleton::reset();
         gateway_.reset();
@@ -286,6 +305,140 @@ private:
         ModalController::killAll();
     }
 
+    // --- the menu scene -----------------------------------------------------------------
+
+    /// The viewer's level flow: it notes the level the menu starts.
+    struct NotedFlow : screens::ILevelFlow {
+        std::string started;
+        std::shared_ptr<rt::Animation> gotoScene(const std::string&) override { return nullptr; }
+        std::shared_ptr<rt::Animation> backToLevel() override { return nullptr; }
+        void newGame(const std::shared_ptr<db::LevelData>& level) override { started = level ? level->name : "?"; }
+    };
+
+    /// Taps the centre of a menu button picture.
+    void press(const scene::BaseScene& menu, const char* container, const char* assetName) {
+        auto c = menu.findContainer(container);
+        if (!c) throw std::runtime_error(std::string("the menu has no ") + container);
+        for (const auto& [key, object] : c->getSpriteObjects())
+            if (object.data && object.data->assetName == assetName) {
+                auto b = object.image->getBounds(nullptr);
+                tap({b.x + b.width / 2, b.y + b.height / 2});
+                hover({5, 5});
+                return;
+            }
+        throw std::runtime_error(std::string("the menu has no button ") + assetName);
+    }
+
+    /// The pop-up open in the group "menu".
+    template <class T>
+    std::shared_ptr<T> shown() {
+        const auto& groups = ModalController::instances();
+        auto it = groups.find(app::AppParams::MODAL_MENU);
+        if (it != groups.end())
+            for (const auto& p : it->second)
+                if (auto t = std::dynamic_pointer_cast<T>(p)) return t;
+        throw std::runtime_error("the menu opened no pop-up");
+    }
+
+    void signInThrough(screens::ModalLogin& p, const char* password) {
+        tap(centreOf(p, "mcControls.mcUsername.txtInput"));
+        s_.stage()->textInput("zeynep@korvelo.test");
+        tap(centreOf(p, "mcControls.mcPassword.txtInput"));
+        s_.stage()->textInput(password);
+        tap(centreOf(p, "mcControls.mcBtnSend"));
+        hover({5, 5});
+        waitFor([&] { return !p.waiting(); }, "the sign-in");
+    }
+
+    void menuScene() {
+        screens::registerLayoutWidgets();
+        auto flow = std::make_shared<NotedFlow>();
+        screens::ILevelFlow::install(flow);
+        auto& stage = *s_.stage();
+        const double fit = std::min(stage.stageWidth() / 960.0, stage.stageHeight() / 540.0);
+        auto root = rt::make<rt::Sprite>();
+        root->setScale(fit);
+        root->setPosition((stage.stageWidth() - 960 * fit) / 2, (stage.stageHeight() - 540 * fit) / 2);
+        stage.scene()->addChild(root);
+        scene::SceneController::setDisplayRoot(root);
+        scene::SceneController::addSceneData(s_.sceneRecord("menu"));
+        auto menu = scene::SceneController::createScene(
+            "menu", screens::MenuView::classOf(screens::MenuView::popUpsOf(s_.clips())));
+        if (!menu) throw std::runtime_error("no menu layout");
+        auto& camera = *menu->cameraController();
+        scene::SceneController::showScene(menu);
+        run(1.0);
+        host_.shoot("scene-arriving", "menu arriving (1 s)");
+        run(2.0);
+
+        // Nobody is signed in: the sign-in opens over the menu, its camera
+        // locked while it is open.
+        auto login = open<screens::ModalLogin>();
+        login->setData({});
+        camera.setLock(true);
+        rt::ScopedListener unlock = rt::listen(login, app::ModalEvent::CLOSED, [&](rt::Event&) { camera.setLock(false); });
+        run(0.6);
+        host_.shoot("scene-signed-out", "menu signed out, the sign-in over it");
+        signInThrough(*login, "yanlis-parola");
+        run(0.5);
+        host_.shoot("scene-refused", "menu: a wrong password refused");
+        signInThrough(*login, kZeynepPassword);
+        run(0.2);
+        host_.shoot("scene-accepted", "menu: signed in, the sign-in leaving, the greeting dropping in");
+        run(1.2);
+        host_.shoot("scene-greeting", "menu: the greeting of Zeynep Demir");
+        host_.newRow();
+
+        // Each pop-up through its button, the camera moved back to −1.
+        struct Button {
+            const char* container;
+            const char* asset;
+            const char* name;
+            const char* caption;
+        };
+        for (const Button& b : {Button{"leftMenu", "btnSettings", "settings", "settings"},
+                                Button{"leftMenu", "btnHelp", "help", "help"},
+                                Button{"rightMenu", "btnStatistics", "statistics", "statistics"}}) {
+            press(*menu, b.container, b.asset);
+            if (b.name == std::string("settings")) {
+                run(0.2);
+                host_.shoot("scene-settings-opening", "settings sliding in, the camera moving back (0.2 s)");
+            }
+            waitFor([] { return online::NetConnectionSingleton::getNetConnection()->pending() == 0; }, b.name);
+            run(0.7);
+            host_.shoot(std::string("scene-") + b.name, std::string("menu with ") + b.caption + ", camera at " +
+                                                           std::to_string(camera.zoom()) + ", locked");
+            tap(centreOf(*shown<BaseModal>(), "mcBtnBack"));
+            hover({5, 5});
+            run(0.8);
+        }
+        host_.shoot("scene-back", "menu after a pop-up: camera back at " + std::to_string(camera.zoom()) + ", free");
+        host_.newRow();
+
+        // A level chosen: the list slides out, the camera zooms to 2, the
+        // level starts at the zoom's end.
+        press(*menu, "middleMenu", "btnPlay");
+        auto levels = shown<screens::ModalLevels>();
+        waitFor([&] { return !levels->loading(); }, "the level list");
+        run(0.7);
+        host_.shoot("scene-levels", "menu with the level list");
+        auto rows = levels->rows();
+        if (rows.size() < 3) throw std::runtime_error("a short level list");
+        tap(centreOf(*rows[2], "txtTitleLevel"));
+        hover({5, 5});
+        run(0.15);
+        host_.shoot("scene-chosen", "Çarşamba chosen: the list slides out");
+        run(0.2 + 0.25);
+        host_.shoot("scene-zooming", "the camera zooming to " + std::to_string(camera.zoom()) + " (0.25 s)");
+        run(0.4);
+        host_.shoot("scene-started", "zoom 2 reached: the level flow starts " + flow->started);
+        host_.newRow();
+        ModalController::killAll();
+        scene::SceneController::resetInstance();
+        screens::ILevelFlow::install(nullptr);
+        root->removeFromParent();
+    }
+
     ShotHost& host_;
     review::Session& s_;
     std::string dir_;
@@ -297,6 +450,11 @@ private:
 void shootMenuPopUps(ShotHost& host) {
     Shots shots(host);
     shots.all();
+}
+
+void shootMenuScene(ShotHost& host) {
+    Shots shots(host);
+    shots.scene();
 }
 
 }  // namespace korvelo::screensview

@@ -10,8 +10,9 @@
 // manager's pop-ups beside the manager's figure, filled from the game's own
 // rows: level 1's mission brief on both pages, a passed summary with a task
 // and a failed one without, a heartbeat message and both task briefs; the
-// menu's pop-ups with the data of a local gateway, see MenuShots.hpp) and
-// sheet.png with all of them.
+// menu's pop-ups with the data of a local gateway, and the menu scene with
+// each of them opened through its button, see MenuShots.hpp) and sheet.png
+// with all of them.
 
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,11 @@ public:
     review::Session& session() override { return session_; }
     /// The menu's pop-ups, with a local gateway's data.
     void menuPopUps() { korvelo::screensview::shootMenuPopUps(*this); }
+    /// The menu scene with its pop-ups, as the player meets them.
+    void menuScene() { korvelo::screensview::shootMenuScene(*this); }
+    void showBackdrop(bool shown) override {
+        if (room_) room_->setVisible(shown);
+    }
     void newRow() override { sheet_.newRow(); }
 
     void shoot(const std::string& name, const std::string& caption) override {
@@ -410,7 +416,7 @@ private:
 int main(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help")) {
         std::fprintf(stderr,
-                     "usage: %s OUT_DIR [--size WxH] [--only menu|bubble|badge|avatars|brief|summary|manager|menus]\n",
+                     "usage: %s OUT_DIR [--size WxH] [--only menu|bubble|badge|avatars|brief|summary|manager|menus|menuscene]\n",
                      argv[0]);
         return 2;
     }
@@ -428,7 +434,8 @@ int main(int argc, char** argv) {
         const std::vector<std::pair<std::string, void (Viewer::*)()>> parts{
             {"menu", &Viewer::pauseMenu},       {"bubble", &Viewer::bubble},       {"badge", &Viewer::badge},
             {"avatars", &Viewer::avatars},      {"brief", &Viewer::missionBrief},  {"summary", &Viewer::summaries},
-            {"manager", &Viewer::managerPopUps}, {"menus", &Viewer::menuPopUps}};
+            {"manager", &Viewer::managerPopUps}, {"menus", &Viewer::menuPopUps},
+            {"menuscene", &Viewer::menuScene}};
         for (const auto& [name, part] : parts)
             if (only.empty() || only == name) (v.*part)();
         if (!v.saveSheet()) return 1;

@@ -12,6 +12,10 @@
 #include "runtime/display/DisplayObject.hpp"
 #include "scene/views/ContainerView.hpp"
 
+namespace korvelo::scene {
+class BaseScene;
+}
+
 namespace korvelo::screens {
 
 class LayoutWidget : public scene::ContainerView {
@@ -31,6 +35,11 @@ protected:
 
     /// Takes every built picture whose asset is named `assetName`.
     std::vector<std::shared_ptr<rt::DisplayObject>> take(std::string_view assetName);
+    /// The scene the container stands in (container, layer, column, cell,
+    /// scene), or null.
+    [[nodiscard]] std::shared_ptr<scene::BaseScene> sceneOf() const;
+    /// True while that scene's camera is locked.
+    [[nodiscard]] bool cameraLocked() const;
 
 private:
     std::vector<std::shared_ptr<rt::DisplayObject>> taken_;

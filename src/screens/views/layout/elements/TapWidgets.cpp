@@ -24,8 +24,9 @@ constexpr TapWidget::Button EXIT_SIGN[] = {{"btnExit", E::EXIT_CLICK, E::LEVEL_A
 }  // namespace
 
 TapWidget::TapWidget(Key key, const std::shared_ptr<scene::BaseContainer>& model,
-                     std::shared_ptr<scene::PhiLayout> coordinate, std::span<const Button> buttons)
-    : LayoutWidget(key, model, std::move(coordinate)), buttons_(buttons) {}
+                     std::shared_ptr<scene::PhiLayout> coordinate, std::span<const Button> buttons,
+                     bool silentWhileLocked)
+    : LayoutWidget(key, model, std::move(coordinate)), buttons_(buttons), silentWhileLocked_(silentWhileLocked) {}
 
 void TapWidget::setUp() {
     for (const Button& button : buttons_)
@@ -39,6 +40,7 @@ void TapWidget::setUp() {
 }
 
 void TapWidget::tapped(const Button& button, const std::shared_ptr<rt::DisplayObject>& picture) {
+    if (silentWhileLocked_ && cameraLocked()) return;
     WidgetEvent event(button.type, button.action, std::static_pointer_cast<scene::ContainerView>(self()), picture);
     dispatchEvent(event);
 }
@@ -52,29 +54,29 @@ void TapWidget::dispose() {
 
 LeftMenuUI::LeftMenuUI(Key key, const std::shared_ptr<scene::BaseContainer>& model,
                        std::shared_ptr<scene::PhiLayout> coordinate)
-    : TapWidget(key, model, std::move(coordinate), LEFT_MENU) {
+    : TapWidget(key, model, std::move(coordinate), LEFT_MENU, false) {
     rt::trace("LeftMenuUI created");
 }
 
 RightMenuUI::RightMenuUI(Key key, const std::shared_ptr<scene::BaseContainer>& model,
                          std::shared_ptr<scene::PhiLayout> coordinate)
-    : TapWidget(key, model, std::move(coordinate), RIGHT_MENU) {
+    : TapWidget(key, model, std::move(coordinate), RIGHT_MENU, false) {
     rt::trace("RightMenuUI created");
 }
 
 MiddleMenuUI::MiddleMenuUI(Key key, const std::shared_ptr<scene::BaseContainer>& model,
                            std::shared_ptr<scene::PhiLayout> coordinate)
-    : TapWidget(key, model, std::move(coordinate), MIDDLE_MENU) {
+    : TapWidget(key, model, std::move(coordinate), MIDDLE_MENU, false) {
     rt::trace("MiddleMenuUI created");
 }
 
 CabinSignUI::CabinSignUI(Key key, const std::shared_ptr<scene::BaseContainer>& model,
                          std::shared_ptr<scene::PhiLayout> coordinate)
-    : TapWidget(key, model, std::move(coordinate), CABIN_SIGN) {}
+    : TapWidget(key, model, std::move(coordinate), CABIN_SIGN, true) {}
 
 CabinSignUI::CabinSignUI(Key key, const std::shared_ptr<scene::BaseContainer>& model,
                          std::shared_ptr<scene::PhiLayout> coordinate, const rt::Object& params)
-    : TapWidget(key, model, std::move(coordinate), CABIN_SIGN), params_(params) {}
+    : TapWidget(key, model, std::move(coordinate), CABIN_SIGN, true), params_(params) {}
 
 void CabinSignUI::dispose() {
     if (disposed()) return;
@@ -84,7 +86,7 @@ void CabinSignUI::dispose() {
 
 ExitSignUI::ExitSignUI(Key key, const std::shared_ptr<scene::BaseContainer>& model,
                        std::shared_ptr<scene::PhiLayout> coordinate)
-    : TapWidget(key, model, std::move(coordinate), EXIT_SIGN) {
+    : TapWidget(key, model, std::move(coordinate), EXIT_SIGN, true) {
     rt::trace("ExitSignUI created");
 }
 

@@ -12,7 +12,10 @@
 //   ExitSignUI    "btnExit"        "exitClick"        "levelArea"
 //
 // A tap is a touch that begins and ends on the picture within 30 pixels of
-// where it began (rt::TapGesture).
+// where it began (rt::TapGesture). The two signs stay silent while their
+// scene's camera is locked (a pop-up, a manager message or a customer
+// close-up is open); the menu's groups always answer, their pop-ups'
+// backdrops catching the touches instead.
 
 #include <memory>
 #include <optional>
@@ -36,7 +39,7 @@ public:
     };
 
     TapWidget(Key key, const std::shared_ptr<scene::BaseContainer>& model, std::shared_ptr<scene::PhiLayout> coordinate,
-              std::span<const Button> buttons);
+              std::span<const Button> buttons, bool silentWhileLocked);
 
     /// Stops the tap recognisers, then disposes the widget.
     void dispose() override;
@@ -48,6 +51,7 @@ private:
     void tapped(const Button& button, const std::shared_ptr<rt::DisplayObject>& picture);
 
     std::span<const Button> buttons_;
+    bool silentWhileLocked_;
     std::vector<std::shared_ptr<rt::TapGesture>> gestures_;
 };
 

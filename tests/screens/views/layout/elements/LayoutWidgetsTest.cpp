@@ -1,5 +1,5 @@
 // The layout widgets on hand-written scenes: taps turned into bubbling
-// widget events, pictures taken by
+// widget events, the signs silent under a locked camera, pictures taken by
 // asset name, the qualified names of the layouts, the door's frames and the
 // sign-out badge's greeting.
 
@@ -12,6 +12,7 @@
 #include "media/fonts/BitmapFonts.hpp"
 #include "online/OnlineFixture.hpp"
 #include "runtime/display/FrameClip.hpp"
+#include "scene/controllers/CameraController.hpp"
 #include "scene/helpers/animation/AnimTiming.hpp"
 #include "scene/helpers/animation/LayerAnim.hpp"
 #include "scene/models/layout/BaseLayer.hpp"
@@ -54,16 +55,17 @@ struct Button {
     const char* container;
     const char* asset;
     const char* event;
+    bool heardWhileLocked;
 };
 
 constexpr Button kButtons[] = {
-    {"leftMenu", "btnSettings", "settingsClick settings"},
-    {"leftMenu", "btnHelp", "helpClick help"},
-    {"rightMenu", "btnStatistics", "statisticsClick statistics"},
-    {"rightMenu", "btnFacebook", "facebookClick facebook"},
-    {"middleMenu", "btnPlay", "playClick play"},
-    {"cabinSign", "btnCabin", "cabinClick cabinArea"},
-    {"exitSign", "btnExit", "exitClick levelArea"},
+    {"leftMenu", "btnSettings", "settingsClick settings", true},
+    {"leftMenu", "btnHelp", "helpClick help", true},
+    {"rightMenu", "btnStatistics", "statisticsClick statistics", true},
+    {"rightMenu", "btnFacebook", "facebookClick facebook", true},
+    {"middleMenu", "btnPlay", "playClick play", true},
+    {"cabinSign", "btnCabin", "cabinClick cabinArea", false},
+    {"exitSign", "btnExit", "exitClick levelArea", false},
 };
 
 }  // namespace
@@ -121,6 +123,25 @@ TEST_F(Widgets, ATapIsATouchThatStaysWithinThirtyPixelsOfWhereItBegan) {
     stage->pointerDown(0, p.x, p.y + 200);
     stage->pointerUp(0, p.x, p.y);
     EXPECT_EQ(taps, 0);
+}
+
+TEST_F(Widgets, TheSignsAreSilentWhileTheirSceneCameraIsLockedTheMenuGroupsAnswer) {
+    auto s = scenes.show(tappingScene());
+    std::vector<std::string> events;
+    for (const Button& b : kButtons) {
+        std::string type(b.event);
+        s->view()->addEventListener(type.substr(0, type.find(' ')), [&](rt::Event& e) { events.push_back(e.type()); });
+    }
+    auto& camera = *s->cameraController();
+    for (bool locked : {true, false}) {
+        camera.setLock(locked);
+        for (const Button& b : kButtons) {
+            SCOPED_TRACE(std::string(b.asset) + (locked ? " locked" : " unlocked"));
+            events.clear();
+            scenes.tapOn(*WidgetScenes::pictureOf(*s, b.container, b.asset));
+            EXPECT_EQ(events.size(), !locked || b.heardWhileLocked ? 1u : 0u);
+        }
+    }
 }
 
 TEST_F(Widgets, PicturesAreTakenByTheirAssetNameAndAMissingOneLeavesItsControlAbsent) {
