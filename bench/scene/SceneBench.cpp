@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "../BootAtlases.hpp"
 #include "data/db/emulator/ContentLoader.hpp"
 #include "data/db/tables/Registration.hpp"
 #include "media/AssetManager.hpp"
@@ -53,17 +54,7 @@ void loadAtlases() {
     if (loaded) return;
     loaded = true;
     static rt::io::ScopedContentRoot root(KORVELO_CONTENT_DIR);
-    rt::ManualTime time;
-    auto store = AssetManager::getInstance();
-    std::ifstream list(std::string(KORVELO_CONTENT_DIR) + "/textures.txt");
-    for (std::string line; std::getline(list, line);)
-        if (line.rfind("# atlas ", 0) == 0) {
-            const std::string name = line.substr(8, line.find(':') - 8);
-            store->enqueueWithName("assets/" + name + ".xml", name);
-            store->enqueueWithName("assets/" + name + ".png", name);
-        }
-    store->loadQueue(nullptr);
-    while (store->isLoading()) time.advance(1);
+    bench_support::loadContentAtlases();
 }
 
 void BM_Level7RecordsLoad(benchmark::State& state) {

@@ -7,13 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "../BootAtlases.hpp"
 #include "app/controllers/ModalController.hpp"
 #include "data/db/emulator/ContentLoader.hpp"
-#include "media/AssetManager.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
 #include "runtime/clips/ClipLibrary.hpp"
@@ -23,6 +22,7 @@
 #include "scene/controllers/CameraController.hpp"
 #include "scene/models/layout/BaseContainer.hpp"
 #include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/ContainerView.hpp"
 #include "screens/events/WidgetEvent.hpp"
 #include "screens/views/layout/MenuView.hpp"
 #include "screens/views/layout/elements/LayoutWidgets.hpp"
@@ -42,17 +42,7 @@ struct Loaded {
         rt::ClipLibrary::load(std::string(KORVELO_CONTENT_DIR) + "/library.xml");
 
     Loaded() {
-        rt::ManualTime time;
-        auto store = AssetManager::getInstance();
-        std::ifstream list(std::string(KORVELO_CONTENT_DIR) + "/textures.txt");
-        for (std::string line; std::getline(list, line);)
-            if (line.rfind("# atlas ", 0) == 0) {
-                const std::string name = line.substr(8, line.find(':') - 8);
-                store->enqueueWithName("assets/" + name + ".xml", name);
-                store->enqueueWithName("assets/" + name + ".png", name);
-            }
-        store->loadQueue(nullptr);
-        while (store->isLoading()) time.advance(1);
+        bench_support::loadContentAtlases();
         screens::registerLayoutWidgets();
     }
     [[nodiscard]] std::shared_ptr<db::SceneData> menu() const {
@@ -115,6 +105,7 @@ void BM_MenuFrame(benchmark::State& state) {
         rt::FrameLoop::instance().step();
         menu.stage->render(recorder);
     }
+    state.counters["draws"] = static_cast<double>(recorder.draws().size());
 }
 BENCHMARK(BM_MenuFrame)->ArgName("popUp")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
