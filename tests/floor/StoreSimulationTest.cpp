@@ -1,17 +1,19 @@
-// A shift of the first level with its customers, headless: the shipped
-// store floor and its fitting-cabin area built through the scene registry
-// and stocked, the six customer kinds of the start-up, the level clock with
-// its spawn schedule, time up, overtime and the end. A busy opening sends
-// six customers to the cabins as the player's answer would, so that the
-// three cabins fill and the rest queue.
+// A shift of each level with its customers, headless: the shipped store
+// floor and its fitting-cabin area built through the scene registry and
+// stocked, the six customer kinds of the start-up, the level clock with the
+// level's duration and spawn interval, time up, overtime and the end. A busy
+// opening sends six customers to the cabins as the player's answer would,
+// so that the cabins fill and the rest queue.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <set>
 
 #include "app/helpers/GameClock.hpp"
+#include "data/db/datas/GameRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "floor/controllers/CharController.hpp"
 #include "floor/controllers/InventoryController.hpp"
@@ -28,6 +30,10 @@
 #include "runtime/skeleton/SkeletonFactory.hpp"
 #include "runtime/tween/Tween.hpp"
 #include "scene/controllers/SceneController.hpp"
+#include "scene/models/layout/BaseCell.hpp"
+#include "scene/models/layout/BaseColumn.hpp"
+#include "scene/models/layout/BaseLayer.hpp"
+#include "scene/models/layout/BaseScene.hpp"
 #include "support/ContentAtlases.hpp"
 
 using namespace korvelo;
@@ -37,12 +43,18 @@ namespace {
 
 constexpr double kStep = 50;
 
-struct StoreSimulation : testing_support::ContentTest {
+struct StoreSimulation : testing_support::ContentTest, ::testing::WithParamInterface<int> {
     std::shared_ptr<app::GameClock> clock;
+    std::shared_ptr<db::LevelData> level;
     std::vector<std::shared_ptr<CharAI>> spawned;
+    std::vector<std::shared_ptr<DoorContainer>> doors;
 
     void SetUp() override {
         ContentTest::SetUp();
+        const auto levels = db::DataBase::table("Levels");
+        ASSERT_TRUE(levels && levels->size() > static_cast<std::size_t>(GetParam()));
+        level = (*levels)[static_cast<std::size_t>(GetParam())].recordAs<db::LevelData>();
+        ASSERT_TRUE(level);
         registerContainerClasses();
         InventoryController::resetInstance();
         db::DataBase::dropTable("containers");
@@ -50,7 +62,15 @@ struct StoreSimulation : testing_support::ContentTest {
         rt::WorldClock::shared().clear();
         scene::SceneController::setDisplayRoot(stage->scene());
         for (const auto& record : content.scenes) scene::SceneController::addSceneData(record);
-        for (const char* id : {"level1", "cabinArea1"}) ASSERT_TRUE(scene::SceneController::createScene(id));
+        for (const auto& id : {level->levelLayouts, level->cabinLayouts}) {
+            auto scene = scene::SceneController::createScene(id);
+            ASSERT_TRUE(scene) << id;
+            for (const auto& cell : scene->cells())
+                for (const auto& column : cell->columns())
+                    for (const auto& layer : column->layers())
+                        for (const auto& container : layer->containers())
+                            if (auto door = std::dynamic_pointer_cast<DoorContainer>(container)) doors.push_back(door);
+        }
         InventoryController::prepareContainers();
         CharController::resetInstance();
         for (const auto& kind : CharResource::startupKinds())
@@ -78,13 +98,6 @@ struct StoreSimulation : testing_support::ContentTest {
         rt::TweenEngine::instance().update();
         rt::WorldClock::shared().advance(kStep);
     }
-
-    static std::vector<std::shared_ptr<DoorContainer>> doors() {
-        std::vector<std::shared_ptr<DoorContainer>> out;
-        for (const char* name : {"cabinDoor1", "cabinDoor2", "cabinDoor3"})
-            out.push_back(std::dynamic_pointer_cast<DoorContainer>(scene::SceneController::findContainer(name)));
-        return out;
-    }
 };
 
 enum class DoorState { Free, Reserved, ReservedAndLocked, LockedOnly };
@@ -94,18 +107,20 @@ DoorState stateOf(const DoorContainer& door) {
     return door.isAvaible() ? DoorState::Free : DoorState::Reserved;
 }
 
-TEST_F(StoreSimulation, TheFirstShiftsCustomersGoThroughEveryPhaseAndAllLeaveOrAreCleared) {
+TEST_P(StoreSimulation, AShiftsCustomersGoThroughEveryPhaseAndAllLeaveOrAreCleared) {
+    SCOPED_TRACE(level->name);
+    ASSERT_FALSE(doors.empty());
     rt::seedRandom(20);
     rt::TraceCapture traces;
-    // The level's own values: 4 minutes, a customer every 28 s, a stay of 90 s.
-    const double duration = 4 * 60000;
+    // The level's own values: its minutes, its spawn interval, its shortest stay.
+    const double duration = level->ld * 60000;
     clock->setDuration(duration);
     clock->setExtendedTime(60000);
     clock->reset();
-    CharController::setLifetime(90);
+    CharController::setLifetime(static_cast<int>(level->ltmn));
     CharController::clear();
     const auto spawn = app::ScheduleCallback::of<&StoreSimulation::spawnOne>();
-    clock->createSchedule("charSpawn", 28000, spawn, {}, std::numeric_limits<double>::infinity());
+    clock->createSchedule("charSpawn", level->f * 1000, spawn, {}, std::numeric_limits<double>::infinity());
     for (int i = 0; i < 6; ++i) clock->createSchedule("charSpawn", 2000.0 * i + 500, spawn);
     clock->start();
 
@@ -113,7 +128,7 @@ TEST_F(StoreSimulation, TheFirstShiftsCustomersGoThroughEveryPhaseAndAllLeaveOrA
     std::map<const CharAI*, std::vector<rt::ListenerId>> listened;
     int removedAtEntrance = 0, exiting = 0, sentToCabins = 0;
     std::set<std::pair<DoorState, DoorState>> doorSteps;
-    std::vector<DoorState> doorWas(3, DoorState::Free);
+    std::vector<DoorState> doorWas(doors.size(), DoorState::Free);
     bool timeUpSeen = false;
 
     const auto listen = [&](const std::shared_ptr<CharAI>& customer) {
@@ -162,9 +177,8 @@ TEST_F(StoreSimulation, TheFirstShiftsCustomersGoThroughEveryPhaseAndAllLeaveOrA
                 ASSERT_EQ(awake, 1) << customer->voicePrefix();
             }
         }
-        const auto all = doors();
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const DoorState now = stateOf(*all[i]);
+        for (std::size_t i = 0; i < doors.size(); ++i) {
+            const DoorState now = stateOf(*doors[i]);
             if (now != doorWas[i]) doorSteps.insert({doorWas[i], now});
             doorWas[i] = now;
         }
@@ -188,10 +202,11 @@ TEST_F(StoreSimulation, TheFirstShiftsCustomersGoThroughEveryPhaseAndAllLeaveOrA
     EXPECT_TRUE(doorSteps.contains({DoorState::Reserved, DoorState::ReservedAndLocked}));
     EXPECT_TRUE(doorSteps.contains({DoorState::ReservedAndLocked, DoorState::Free}));
     EXPECT_FALSE(doorSteps.contains({DoorState::Free, DoorState::LockedOnly}));
-    for (const auto& door : doors()) EXPECT_EQ(stateOf(*door), DoorState::Free);
+    for (const auto& door : doors) EXPECT_EQ(stateOf(*door), DoorState::Free);
 
-    // 6 opening customers and one every 28 s of the 240 s.
-    EXPECT_EQ(spawned.size(), 6u + 8u);
+    // 6 opening customers and one every interval of the level's time, the
+    // last on the tick that ends it.
+    EXPECT_EQ(spawned.size(), 6u + static_cast<std::size_t>(std::floor(duration / (level->f * 1000))));
     for (const auto& customer : spawned) EXPECT_TRUE(customer->killed());
     EXPECT_EQ(static_cast<std::size_t>(removedAtEntrance) + left, spawned.size());
     EXPECT_GE(exiting, removedAtEntrance);
@@ -200,5 +215,8 @@ TEST_F(StoreSimulation, TheFirstShiftsCustomersGoThroughEveryPhaseAndAllLeaveOrA
     EXPECT_FALSE(traces.contains("current path null"));
     EXPECT_TRUE(CharController::instance()->charAIs().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoreSimulation, ::testing::Range(0, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param + 1); });
 
 }  // namespace
