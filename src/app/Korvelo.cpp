@@ -121,6 +121,9 @@ void Korvelo::onRootCreated() {
     if (phase_ != Phase::Renderer) return;
     phase_ = Phase::Atlases;
     services_.renderer->setRendering(true);
+    // The viewport is the window's from the renderer's creation on, and the
+    // root already fits it when the scene backdrop arrives in initGame.
+    layout();
     std::weak_ptr<Korvelo> self = std::static_pointer_cast<Korvelo>(shared_from_this());
     services_.loader->loadAtlases(atlasNames(), [self](double ratio) {
         if (auto s = self.lock()) s->onAtlasProgress(ratio);

@@ -12,8 +12,9 @@
 //      "deactivate" heard from now on;
 //   4. at its completion the documents kept, the loaders released, and the
 //      renderer created with the root;
-//   5. with the root there: drawing on, the eleven atlases through the asset
-//      store as the third part of the bar;
+//   5. with the root there: drawing on, the layout pass (the viewport, and
+//      the root fitted before anything goes on it), the eleven atlases
+//      through the asset store as the third part of the bar;
 //   6. at the store's report of exactly 1: the preloader off, the root's
 //      initGame, the layout pass once more; the root signs in and shows the
 //      menu once the sign-in has answered.

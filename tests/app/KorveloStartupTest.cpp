@@ -15,6 +15,7 @@
 #include "online/UserObject.hpp"
 #include "runtime/io/Files.hpp"
 #include "runtime/platform/Application.hpp"
+#include "scene/components/BackgroundRotator.hpp"
 #include "support/GatewayProcess.hpp"
 #include "online/OnlineFixture.hpp"
 
@@ -91,6 +92,12 @@ TEST_F(ContentStartupTest, TheGamesContentLoadsUpToTheSignIn) {
     EXPECT_GT(korvelo::db::DataBase::table("Levels")->rows()->items.size(), 0u);
     EXPECT_DOUBLE_EQ(shell->root()->scaleX(), 1.5);
     EXPECT_NEAR(shell->root()->y(), 135, 1e-9);
+    // The backdrop covers the bands the fitted root leaves.
+    const auto backdrop = korvelo::scene::SceneController::background()->getBounds(stage.get());
+    EXPECT_LE(backdrop.x, 0);
+    EXPECT_LE(backdrop.y, 0);
+    EXPECT_GE(backdrop.x + backdrop.width, 1440);
+    EXPECT_GE(backdrop.y + backdrop.height, 1080);
 
     // A resize reaches the renderer's output: the next frame has the new size.
     stage->setSize(1920, 1080);

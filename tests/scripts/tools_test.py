@@ -57,6 +57,8 @@ class ToolCommandLines(unittest.TestCase):
             ("korvelo_smoke", ["McPreloader"], "symbols are drawn with --sheet"),
             ("korvelo_smoke", ["--sheet", "out.png", "--scale", "0"], "--scale takes a factor above 0"),
             ("korvelo_sceneview", [], "missing OUT_DIR"),
+            ("korvelo_shellview", [], "missing OUT_DIR"),
+            ("korvelo_shellview", ["out", "1440"], "a size is WIDTHxHEIGHT in pixels, such as 1440x1080, not '1440'"),
             ("korvelo_sceneview", ["out", "--scale", "0"], "--scale takes a factor above 0"),
             ("korvelo_sceneview", ["out", "--size", "800x600"], "--size is for the window"),
             ("korvelo_sceneview", ["--window", "--size", "big"], "--size takes WIDTHxHEIGHT"),

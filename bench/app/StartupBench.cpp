@@ -1,0 +1,104 @@
+// Start-up from the document class's construction to the first frame drawn
+// after the menu was asked for, offscreen on the real content, with the
+// sign-in answered at once; beside it the floor of that cost: the eleven
+// atlases through the asset store and the three bitmap fonts decoded.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Korvelo.hpp"
+#include "data/db/tables/DataBase.hpp"
+#include "data/db/tables/Registration.hpp"
+#include "media/AssetManager.hpp"
+#include "runtime/FrameLoop.hpp"
+#include "runtime/Time.hpp"
+#include "runtime/io/Files.hpp"
+#include "runtime/platform/Application.hpp"
+#include "runtime/text/BitmapFont.hpp"
+#include "scene/controllers/SceneController.hpp"
+#include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/ViewClasses.hpp"
+
+using namespace korvelo;
+
+namespace {
+
+// Shows the menu scene the way the level flow's menu does: built from its
+// record, then played in over the backdrop.
+class MenuOnly final : public app::IGameController {
+public:
+    void init() override {}
+    void initMenu() override {
+        if (auto menu = scene::SceneController::createScene("menu")) scene::SceneController::showScene(menu);
+        shown = true;
+    }
+    [[nodiscard]] std::string status() const override { return MENU; }
+    [[nodiscard]] bool isPaused() const override { return false; }
+    void pauseGame() override {}
+    bool shown = false;
+};
+
+void forgetRun() {
+    scene::SceneController::resetInstance();
+    scene::ViewClasses::clear();
+    db::emptyContentTables();
+    db::DataBase::reset();
+    AssetManager::disposeAllTextures();
+    AssetManager::resetInstance();
+}
+
+void BM_StartupToTheMenuFrame(benchmark::State& state) {
+    rt::io::ScopedContentRoot root(KORVELO_CONTENT_DIR);
+    rt::ManualTime time;
+    rt::Application::Options options;
+    options.offscreen = true;
+    auto application = rt::Application::create(options);
+    for (auto _ : state) {
+        auto controller = std::make_shared<MenuOnly>();
+        auto renderer = std::make_shared<app::ApplicationRenderer>(*application);
+        app::Korvelo::Services services;
+        services.loader = std::make_shared<app::ContentStartupLoader>();
+        services.renderer = renderer;
+        services.root.gameController = [controller](const auto&) { return controller; };
+        services.root.signIn = [](std::function<void()> answered) { answered(); };
+        auto shell = app::Korvelo::create(application->stage(), std::move(services));
+        for (int i = 0; i < 100000 && !controller->shown; ++i) {
+            time.advance(1);
+            rt::FrameLoop::instance().step();
+        }
+        if (!controller->shown) state.SkipWithError("start-up did not reach the menu");
+        state.counters["frames"] = static_cast<double>(rt::FrameLoop::instance().frameCount());
+        application->renderFrame();
+        state.PauseTiming();
+        shell->dispose();
+        shell.reset();
+        application->stage()->scene()->removeChildren(0, -1);
+        renderer.reset();
+        forgetRun();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToTheMenuFrame)->Unit(benchmark::kMillisecond);
+
+// The baseline: the atlases as the boot loads them, and the fonts.
+void BM_BootAtlasesAndFonts(benchmark::State& state) {
+    rt::io::ScopedContentRoot root(KORVELO_CONTENT_DIR);
+    rt::ManualTime time;
+    for (auto _ : state) {
+        auto store = std::make_shared<AssetManager>(1, true);
+        for (const auto& n : app::Korvelo::atlasNames()) {
+            store->enqueueWithName("assets/" + n + ".xml", n);
+            store->enqueueWithName("assets/" + n + ".png", n);
+        }
+        store->loadQueue(nullptr);
+        while (store->isLoading()) time.advance(1);
+        for (const char* font : {"fonts/ArailNumericBold.xml", "fonts/BerlinNumericBold.xml", "fonts/Tekton.xml"})
+            benchmark::DoNotOptimize(rt::BitmapFont::load(rt::io::resolve(font)));
+        benchmark::DoNotOptimize(store);
+    }
+}
+BENCHMARK(BM_BootAtlasesAndFonts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
