@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Korvelo.hpp"
+#include "support/MenuSceneGame.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "data/db/tables/Registration.hpp"
 #include "media/AssetManager.hpp"
@@ -25,20 +26,6 @@ using namespace korvelo;
 
 namespace {
 
-// Shows the menu scene the way the level flow's menu does: built from its
-// record, then played in over the backdrop.
-class MenuOnly final : public app::IGameController {
-public:
-    void init() override {}
-    void initMenu() override {
-        if (auto menu = scene::SceneController::createScene("menu")) scene::SceneController::showScene(menu);
-        shown = true;
-    }
-    [[nodiscard]] std::string status() const override { return MENU; }
-    [[nodiscard]] bool isPaused() const override { return false; }
-    void pauseGame() override {}
-    bool shown = false;
-};
 
 void forgetRun() {
     scene::SceneController::resetInstance();
@@ -56,7 +43,7 @@ void BM_StartupToTheMenuFrame(benchmark::State& state) {
     options.offscreen = true;
     auto application = rt::Application::create(options);
     for (auto _ : state) {
-        auto controller = std::make_shared<MenuOnly>();
+        auto controller = std::make_shared<testing_support::MenuSceneGame>();
         auto renderer = std::make_shared<app::ApplicationRenderer>(*application);
         app::Korvelo::Services services;
         services.loader = std::make_shared<app::ContentStartupLoader>();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Korvelo.hpp"
+#include "support/MenuSceneGame.hpp"
 #include "Args.hpp"
 #include "media/AssetManager.hpp"
 #include "runtime/FrameLoop.hpp"
@@ -25,20 +26,6 @@ using namespace korvelo;
 
 namespace {
 
-// Shows the menu scene as the level flow's menu does: built from its record
-// and played in over the backdrop.
-class MenuScene final : public app::IGameController {
-public:
-    void init() override {}
-    void initMenu() override {
-        if (auto menu = scene::SceneController::createScene("menu")) scene::SceneController::showScene(menu);
-        shown = true;
-    }
-    [[nodiscard]] std::string status() const override { return MENU; }
-    [[nodiscard]] bool isPaused() const override { return false; }
-    void pauseGame() override {}
-    bool shown = false;
-};
 
 int shoot(const std::filesystem::path& out, int w, int h) {
     rt::ManualTime time;
@@ -47,7 +34,7 @@ int shoot(const std::filesystem::path& out, int w, int h) {
     options.width = w;
     options.height = h;
     auto application = rt::Application::create(options);
-    auto controller = std::make_shared<MenuScene>();
+    auto controller = std::make_shared<testing_support::MenuSceneGame>();
     auto renderer = std::make_shared<app::ApplicationRenderer>(*application);
     app::Korvelo::Services services;
     services.loader = std::make_shared<app::ContentStartupLoader>();
