@@ -19,7 +19,6 @@
 #include "runtime/platform/Application.hpp"
 #include "runtime/text/BitmapFont.hpp"
 #include "scene/controllers/SceneController.hpp"
-#include "scene/models/layout/BaseScene.hpp"
 #include "scene/views/ViewClasses.hpp"
 
 using namespace korvelo;
@@ -43,26 +42,22 @@ void BM_StartupToTheMenuFrame(benchmark::State& state) {
     options.offscreen = true;
     auto application = rt::Application::create(options);
     for (auto _ : state) {
-        auto controller = std::make_shared<testing_support::MenuSceneGame>();
-        auto renderer = std::make_shared<app::ApplicationRenderer>(*application);
-        app::Korvelo::Services services;
-        services.loader = std::make_shared<app::ContentStartupLoader>();
-        services.renderer = renderer;
-        services.root.gameController = [controller](const auto&) { return controller; };
-        services.root.signIn = [](std::function<void()> answered) { answered(); };
-        auto shell = app::Korvelo::create(application->stage(), std::move(services));
+        auto run = testing_support::startToTheMenu(*application);
+        auto& controller = run.game;
+        auto& shell = run.shell;
+        const auto framesBefore = rt::FrameLoop::instance().frameCount();
         for (int i = 0; i < 100000 && !controller->shown; ++i) {
             time.advance(1);
             rt::FrameLoop::instance().step();
         }
         if (!controller->shown) state.SkipWithError("start-up did not reach the menu");
-        state.counters["frames"] = static_cast<double>(rt::FrameLoop::instance().frameCount());
+        state.counters["frames"] = static_cast<double>(rt::FrameLoop::instance().frameCount() - framesBefore);
         application->renderFrame();
         state.PauseTiming();
         shell->dispose();
         shell.reset();
         application->stage()->scene()->removeChildren(0, -1);
-        renderer.reset();
+        run.renderer.reset();
         forgetRun();
         state.ResumeTiming();
     }

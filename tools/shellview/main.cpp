@@ -34,14 +34,9 @@ int shoot(const std::filesystem::path& out, int w, int h) {
     options.width = w;
     options.height = h;
     auto application = rt::Application::create(options);
-    auto controller = std::make_shared<testing_support::MenuSceneGame>();
-    auto renderer = std::make_shared<app::ApplicationRenderer>(*application);
-    app::Korvelo::Services services;
-    services.loader = std::make_shared<app::ContentStartupLoader>();
-    services.renderer = renderer;
-    services.root.gameController = [controller](const auto&) { return controller; };
-    services.root.signIn = [](std::function<void()> answered) { answered(); };
-    auto shell = app::Korvelo::create(application->stage(), std::move(services));
+    auto run = testing_support::startToTheMenu(*application);
+    auto& controller = run.game;
+    auto& shell = run.shell;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     int lastShot = -100;
     for (int i = 0; i < 200000 && !controller->shown && shell->phase() != app::Korvelo::Phase::Stopped; ++i) {
