@@ -241,7 +241,9 @@ TEST_F(ShellTest, DeactivationStopsDrawingAndPausesARunningLevel) {
         stage->deactivate();
         EXPECT_EQ(audio->masterVolume(), c.volume) << c.when;
         EXPECT_EQ(controller->paused, c.pauses) << c.when;
-        if (!c.switches.empty()) EXPECT_FALSE(renderer->rendering()) << c.when;
+        if (!c.switches.empty()) {
+            EXPECT_FALSE(renderer->rendering()) << c.when;
+        }
 
         stage->activate();
         EXPECT_EQ(renderer->switches, c.switches) << c.when;
