@@ -178,6 +178,8 @@ std::shared_ptr<BaseContainer> SceneController::findContainer(std::string_view c
 
 std::shared_ptr<BaseScene> SceneController::currentScene() { return instance()->current_; }
 
+void SceneController::setCurrentScene(std::shared_ptr<BaseScene> scene) { instance()->current_ = std::move(scene); }
+
 std::shared_ptr<BaseColumn> SceneController::currentView() {
     auto scene = currentScene();
     if (!scene) return nullptr;
