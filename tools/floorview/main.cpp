@@ -6,8 +6,9 @@
 // resting state for a zoom to PNG.
 //
 //   korvelo_floorview OUT.png [--scene ID] [--zoom Z] [--column C]
-//                     [--mess N] [--flags] [--seed S] [--scale S]
-//                     [--customers N] [--after S] [--frames K] [--every S]
+//                     [--mess N] [--flags] [--task N] [--cards] [--seed S]
+//                     [--scale S] [--customers N] [--after S] [--frames K]
+//                     [--every S]
 //
 //   --scene   the scene id (level1 unless given)
 //   --zoom    the camera's depth (the scene's minZoom unless given)
@@ -17,6 +18,11 @@
 //             without stacks, such as a cabin)
 //   --flags   every tidy stack shows its placement flag and its special-task
 //             flag, counting 1, 2, 3… in stack order
+//   --task    the garment handler starts a labeling task of N items: the
+//             stacks of its garment show their special-task flags and counts
+//   --cards   the carried-garment queue of the bottom bar with five cards of
+//             garments shown in the column, one picked up, one labeling, one
+//             transferring, one folding and one placing, each job half done
 //   --seed    the random source's seed (1 unless given)
 //   --scale   the picture at S × 960 by S × 540 (1 unless given)
 //   --customers  N customers of the start-up's kinds spawned 2 s apart
@@ -30,21 +36,25 @@
 // each picture every customer: where it stands, where it heads, its view,
 // body state and facing, and what it carries.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "Args.hpp"
 #include "app/helpers/GameClock.hpp"
+#include "app/helpers/GameModel.hpp"
 #include "data/db/datas/GameRecords.hpp"
 #include "data/db/datas/StockRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "floor/controllers/CharController.hpp"
 #include "floor/controllers/InventoryController.hpp"
+#include "floor/helpers/InventoryHandler.hpp"
 #include "floor/models/char/CharAI.hpp"
 #include "floor/models/layout/ContainerClasses.hpp"
 #include "floor/models/layout/GarmentContainer.hpp"
 #include "floor/views/layout/DisorganizedHolder.hpp"
 #include "floor/views/layout/OrganizedHolder.hpp"
+#include "hud/views/gui/GaugeInventoryQue.hpp"
 #include "review/Review.hpp"
 #include "media/game/resource/CharResource.hpp"
 #include "review/ShownScene.hpp"
@@ -61,8 +71,8 @@ namespace {
 
 struct Options {
     std::string out, sceneId = "level1";
-    int zoom = -1000, column = 0, mess = 0, seed = 1, customers = 0, frames = 1;
-    bool flags = false;
+    int zoom = -1000, column = 0, mess = 0, seed = 1, customers = 0, frames = 1, task = 0;
+    bool flags = false, cards = false;
     double scale = 1, after = 0, every = 2;
 };
 
@@ -113,6 +123,38 @@ std::vector<std::shared_ptr<floor::GarmentContainer>> racksOf(const scene::BaseS
                     for (const auto& container : layer->containers())
                         if (auto rack = std::dynamic_pointer_cast<floor::GarmentContainer>(container)) out.push_back(rack);
     return out;
+}
+
+/// The garments the racks show, each once, in rack and stack order.
+std::vector<std::shared_ptr<db::GarmentData>> garmentsShown(
+    const std::vector<std::shared_ptr<floor::GarmentContainer>>& racks) {
+    std::vector<std::shared_ptr<db::GarmentData>> out;
+    for (const auto& rack : racks)
+        for (const auto& stack : rack->organizedHolders()) {
+            auto g = stack->instanceData() ? stack->instanceData()->garment() : nullptr;
+            if (!g || g->garmentType == "mannequin" || g->garmentType == "poster") continue;
+            if (std::none_of(out.begin(), out.end(), [&](const auto& o) { return o->garmentId == g->garmentId; }))
+                out.push_back(std::move(g));
+        }
+    return out;
+}
+
+/// Five cards, each in another state, their jobs half done after 0.5 s.
+void fillQueue(GaugeInventoryQue& que, const std::vector<std::shared_ptr<db::GarmentData>>& shown) {
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto& g = shown[i % shown.size()];
+        auto card = que.addQue(static_cast<int>(g->garmentId), g->garmentType, 1, 1, 1);
+        switch (i) {
+            case 1: card->labeling(); break;
+            case 2: card->transfering(static_cast<int>(shown[(i + 1) % shown.size()]->garmentId)); break;
+            case 3: card->fold(); break;
+            case 4:
+                card->setState(GaugeInventoryItem::STATE_FOLDED);
+                card->place();
+                break;
+            default: break;
+        }
+    }
 }
 
 void describe(const floor::GarmentContainer& rack) {
@@ -199,7 +241,28 @@ int run(const Options& o) {
         for (int i = 0; i < o.customers; ++i) clock->createSchedule("charSpawn", 2000.0 * i + 500, spawn);
         clock->start();
     }
+    auto que = std::make_shared<GaugeInventoryQue>(session.clips());
+    que->setPosition(10 * o.scale, (540 - GaugeInventoryItem::HEIGHT - 10) * o.scale);
+    que->setScale(o.scale);
+    session.stage()->overlay()->addChild(que);
+    auto handler = floor::InventoryHandler::create(que);
+    if (o.task > 0) {
+        app::GameModel::instance()->setSpecialTasks(rt::Value::list());
+        if (auto garment = handler->createLabelingTask(o.task))
+            std::printf("labeling task: %d of %s\n", o.task, garment->garmentName.c_str());
+        else
+            std::printf("labeling task: no garment shown\n");
+    }
     shown.rest(zoom, o.column);
+    if (o.cards) {
+        const auto garments = garmentsShown(racks);
+        if (garments.empty()) {
+            std::fprintf(stderr, "korvelo_floorview: the column shows no garment for the cards\n");
+            return 1;
+        }
+        fillQueue(*que, garments);
+        session.advance(30);  // half of each 1 s job
+    }
     session.advance(1);
     runFor(session, o.after);
     for (const auto& rack : racks) describe(*rack);
@@ -219,6 +282,7 @@ int run(const Options& o) {
         std::printf("saved %s\n", path.c_str());
     }
     std::printf("mess %d\n", floor::InventoryController::messCount());
+    que->clear();
     floor::CharController::resetInstance();
     app::GameClock::clear();
     scene::SceneController::resetInstance();
@@ -232,13 +296,15 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     cli::Args args("korvelo_floorview",
-                   "OUT.png [--scene ID] [--zoom Z] [--column C] [--mess N] [--flags] [--seed S] [--scale S] "
-                   "[--customers N] [--after S] [--frames K] [--every S]");
+                   "OUT.png [--scene ID] [--zoom Z] [--column C] [--mess N] [--flags] [--task N] [--cards] [--seed S] "
+                   "[--scale S] [--customers N] [--after S] [--frames K] [--every S]");
     args.option("--scene", o.sceneId)
         .option("--zoom", o.zoom)
         .option("--column", o.column)
         .option("--mess", o.mess)
         .flag("--flags", o.flags)
+        .option("--task", o.task)
+        .flag("--cards", o.cards)
         .option("--seed", o.seed)
         .option("--scale", o.scale)
         .option("--customers", o.customers)
