@@ -178,7 +178,16 @@ std::shared_ptr<BaseContainer> SceneController::findContainer(std::string_view c
 
 std::shared_ptr<BaseScene> SceneController::currentScene() { return instance()->current_; }
 
-void SceneController::setCurrentScene(std::shared_ptr<BaseScene> scene) { instance()->current_ = std::move(scene); }
+void SceneController::setCurrentScene(std::shared_ptr<BaseScene> scene) {
+    auto self = instance();
+    self->current_ = std::move(scene);
+    const auto& current = self->current_;
+    if (!current || !current->view()) return;
+    // As a change leaves the scene it arrives at: on top, shown, enabled.
+    if (auto root = self->root_.lock()) root->addChild(current->view());
+    current->view()->setHidden(false);
+    current->setEnabled(true);
+}
 
 std::shared_ptr<BaseColumn> SceneController::currentView() {
     auto scene = currentScene();

@@ -83,9 +83,10 @@ public:
     /// The first container of that name over the registered scenes, or none.
     [[nodiscard]] static std::shared_ptr<BaseContainer> findContainer(std::string_view containerName);
     [[nodiscard]] static std::shared_ptr<BaseScene> currentScene();
-    /// Makes a scene current at once, without a change over the backdrop and
-    /// without notices (tools and tests that look at one scene at rest); none
-    /// leaves no current scene.
+    /// Makes a scene current at once, as a change leaves the scene it arrives
+    /// at (its view on top of the display root, shown, the scene enabled), but
+    /// without the change's animation and notices: tools and tests that look
+    /// at one scene at rest. None leaves no current scene.
     static void setCurrentScene(std::shared_ptr<BaseScene> scene);
     /// The column the current scene's camera looks at: the cell at the
     /// camera's zoom, its column at the camera's column index. None without

@@ -46,6 +46,7 @@
 #include "app/helpers/Schedule.hpp"
 #include "app/utils/IModal.hpp"
 #include "data/db/engine/IEnumerable.hpp"
+#include "floor/models/char/ICharInteraction.hpp"
 #include "runtime/Events.hpp"
 #include "runtime/Value.hpp"
 
@@ -61,7 +62,7 @@ namespace korvelo::floor {
 class BaseTrigger;
 class IInteractionCustomer;
 
-class Interaction : public rt::EventDispatcher {
+class Interaction : public rt::EventDispatcher, public ICharInteraction {
     struct Token {};
 
 public:
@@ -101,9 +102,9 @@ public:
     void selectOption(const std::shared_ptr<db::StepOptionData>& option);
     /// Ends waiting for good (at time up, or when the customer leaves after
     /// it): "onDeactivated" "timeUp".
-    void deactivate();
+    void deactivate() override;
     /// Ends the interaction for good: no further events, no customer.
-    void kill();
+    void kill() override;
 
     /// Builds the options of the current step from its options interface
     /// (a list whose first item names the layout; null offers nothing) and
@@ -124,8 +125,8 @@ public:
     [[nodiscard]] const std::shared_ptr<db::InteractionStepData>& currentStep() const { return currentStep_; }
     /// The current step's option rows (an empty list without a step).
     [[nodiscard]] std::shared_ptr<rt::List> stepOptions() const;
-    [[nodiscard]] bool isActive() const { return active_; }
-    [[nodiscard]] bool isCompleted() const { return completed_; }
+    [[nodiscard]] bool isActive() const override { return active_; }
+    [[nodiscard]] bool isCompleted() const override { return completed_; }
     [[nodiscard]] bool isFail() const { return fail_; }
     [[nodiscard]] bool killed() const { return killed_; }
     [[nodiscard]] const std::shared_ptr<BaseTrigger>& trigger() const { return trigger_; }

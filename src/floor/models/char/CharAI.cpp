@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/controllers/AchievementsController.hpp"
 #include "app/helpers/GameClock.hpp"
 #include "data/db/datas/GameRecords.hpp"
 #include "data/db/datas/StockRecords.hpp"
@@ -13,7 +14,11 @@
 #include "data/utils/Rnd.hpp"
 #include "floor/controllers/CharController.hpp"
 #include "floor/controllers/InventoryController.hpp"
+#include "floor/controllers/InteractionsController.hpp"
 #include "floor/events/AIEvents.hpp"
+#include "floor/events/InteractionEvent.hpp"
+#include "floor/helpers/interactions/Interaction.hpp"
+#include "floor/models/char/IAchievementBadges.hpp"
 #include "floor/models/char/ICharInteraction.hpp"
 #include "floor/models/layout/CharContainer.hpp"
 #include "floor/models/layout/CharLayer.hpp"
@@ -28,8 +33,13 @@
 #include "scene/events/NavigationEvent.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
+#include "scene/controllers/CameraController.hpp"
+#include "scene/helpers/animation/LayerAnim.hpp"
+#include "scene/models/layout/BaseLayer.hpp"
+#include "scene/models/layout/BaseScene.hpp"
 #include "scene/views/ContainerView.hpp"
 #include "scene/views/LayerView.hpp"
+#include "scene/models/utils/PhiLayout.hpp"
 
 namespace korvelo::floor {
 
@@ -210,7 +220,17 @@ CharAI::~CharAI() = default;
 std::shared_ptr<CharAI> CharAI::create(const std::shared_ptr<CharLayer>& layer,
                                        const std::shared_ptr<CharContainer>& container) {
     auto customer = std::make_shared<CharAI>(Token{}, layer, container);
-    if (container && container->view()) container->view()->setTouchable(true);
+    if (container && container->view()) {
+        // One touch group: a touch on any of its figures is a touch on the customer.
+        const auto& view = container->view();
+        view->setTouchable(true);
+        view->setMouseChildren(false);
+        std::weak_ptr<CharAI> weak = customer;
+        view->addEventListener(rt::TouchEvent::TOUCH, [weak](rt::Event& e) {
+            if (static_cast<rt::TouchEvent&>(e).phase != rt::TouchPhase::Began) return;
+            if (auto c = weak.lock()) c->onTouch();
+        });
+    }
     return customer;
 }
 
@@ -584,6 +604,8 @@ void CharAI::stop() {
 void CharAI::kill() {
     if (killed_) return;
     stop();
+    if (requestStart_) requestStart_->kill();
+    requestStart_.reset();
     decision_ = nullptr;
     decisionArgs_.clear();
     for (auto* interaction : {&primary_, &secondary_}) {
@@ -649,7 +671,9 @@ void CharAI::followPath(const std::shared_ptr<db::NavPathData>& row) {
 
 void CharAI::onNavigation(scene::NavigationEvent& event) {
     if (killed_) return;
-    setZ(0);
+    // In close-up the customer stands in front of everything, also when the
+    // close-up moved it to another plane and that move's notice comes late.
+    if (!closeUp_) setZ(0);
     if (event.action == scene::NavigationEvent::WALKED) {
         const auto reached = currentPath();
         if (isCabin(reached))
@@ -729,6 +753,189 @@ void CharAI::setEmotion(std::shared_ptr<db::EmotionData> emotion) {
 }
 
 bool CharAI::hasInteraction() const { return secondary_ && secondary_->isActive(); }
+
+std::shared_ptr<Interaction> CharAI::primaryInteraction() const { return std::dynamic_pointer_cast<Interaction>(primary_); }
+
+void CharAI::setPrimaryInteraction(std::shared_ptr<Interaction> interaction) { primary_ = std::move(interaction); }
+
+std::shared_ptr<Interaction> CharAI::secondaryInteraction() const {
+    return std::dynamic_pointer_cast<Interaction>(secondary_);
+}
+
+void CharAI::setSecondaryInteraction(std::shared_ptr<Interaction> interaction) { secondary_ = std::move(interaction); }
+
+CustomerPrice CharAI::price() {
+    if (!price_) price_ = CustomerPrice{utils::Rnd::integer(40, 100), utils::Rnd::integer(50, 100)};
+    return *price_;
+}
+
+int CharAI::itemcount() {
+    if (itemcount_ == 0) itemcount_ = utils::Rnd::integer(2, 5);
+    return itemcount_;
+}
+
+// --- the player's side -------------------------------------------------------------
+
+namespace {
+
+bool isRequest(const Interaction& interaction) { return !interaction.isWelcomeOrNotice(); }
+
+std::shared_ptr<scene::CameraController> currentCamera() {
+    auto current = scene::SceneController::currentScene();
+    return current ? current->cameraController() : nullptr;
+}
+
+}  // namespace
+
+void CharAI::onTouch() {
+    if (killed_ || InteractionsController::interactionInProgress() || isSuspended_) return;
+    if (auto request = secondaryInteraction();
+        request && request->isActive() && (request->type() == Interaction::MAIN2 || request->type() == Interaction::SUB)) {
+        runInteraction(request);
+        return;
+    }
+    auto primary = primaryInteraction();
+    if (!primary || marked4Exit_ || sentToCabin_) return;
+    if (primary->type() == Interaction::WELCOME) {
+        const double seconds = std::floor(elapsed_ / 1000);
+        const rt::Value codes = app::AchievementsController::checkAchivement(app::AchievementsController::WELCOME,
+                                                                             {rt::Value(seconds)});
+        auto badges = IAchievementBadges::installed();
+        if (badges && codes.isList() && !codes.asList()->items.empty())
+            badges->showAchievement(codes, [] {
+                // Only while an interaction still holds the game: a welcome that
+                // ended before the last badge closed leaves the camera free.
+                if (!InteractionsController::interactionInProgress()) return;
+                if (auto camera = currentCamera()) camera->setLock(true);
+            });
+    }
+    runInteraction(primary);
+}
+
+bool CharAI::runInteraction(const std::shared_ptr<Interaction>& interaction) {
+    if (!interaction || !interaction->isActive() || killed_) return false;
+    isSuspended_ = true;
+    stop();
+    InteractionsController::instance()->muteInteraction(interaction);
+    std::weak_ptr<CharAI> weak = self();
+    interaction->once(InteractionEvent::ON_COMPLETED, [weak](rt::Event&) {
+        if (auto c = weak.lock()) c->unSuspend();
+    });
+    if (!isRequest(*interaction)) {
+        setDisplayState("front");
+        setAnimState(CharDisplay::STATE_IMPATIENT);
+        interaction->start();
+        return true;
+    }
+    if (closeUp_) {
+        interaction->start();
+        return true;
+    }
+    std::weak_ptr<Interaction> request = interaction;
+    auto line = closeUp();
+    auto startLater = [weak, request] {
+        auto c = weak.lock();
+        if (!c || c->killed_) return;
+        c->requestStart_ = rt::Tween::delayedCall(REQUEST_START_DELAY, [weak, request] {
+            auto customer = weak.lock();
+            auto i = request.lock();
+            if (customer && i) customer->startRequest(i);
+        });
+    };
+    if (line)
+        line->addCallback(startLater, line->duration());
+    else
+        startLater();
+    return true;
+}
+
+void CharAI::startRequest(const std::shared_ptr<Interaction>& interaction) {
+    requestStart_.reset();
+    if (killed_) return;
+    if (interaction->isActive()) {
+        interaction->start();
+        return;
+    }
+    // Its waiting ended during the close-up (its time ran out, the level's
+    // time is up): nothing will complete it, so the customer is let go here.
+    auto dispatcher = InteractionsController::instance();
+    if (dispatcher->currentInteraction() == interaction) dispatcher->muteInteraction(nullptr);
+    unSuspend();
+}
+
+void CharAI::unSuspend() {
+    if (killed_) return;
+    isSuspended_ = false;
+    stop();
+    if (!closeUp_) {
+        makeDecision();
+        return;
+    }
+    std::weak_ptr<CharAI> weak = self();
+    auto line = wide();
+    line->addCallback(
+        [weak] {
+            if (auto c = weak.lock(); c && !c->killed_) c->makeDecision();
+        },
+        line->duration());
+}
+
+std::shared_ptr<rt::Timeline> CharAI::closeUp() {
+    if (closeUp_ || killed_) return nullptr;
+    stop();
+    closeUp_ = true;
+    setDisplayState("front");
+    setAnimState(kIdle);
+    auto current = scene::SceneController::currentScene();
+    auto cell = cellOfLayer();
+    int cellIndex = cell ? static_cast<int>(cell->data()->index) : 0;
+    if (current && current->data() && cellIndex > current->data()->maxZoom) {
+        cellIndex = current->data()->maxZoom;
+        swapCell(cellIndex);
+    }
+    auto camera = current ? current->cameraController() : nullptr;
+    return moveCloseUp(camera ? camera->zoomAnim(cellIndex, true, true) : nullptr, true);
+}
+
+std::shared_ptr<rt::Timeline> CharAI::wide() {
+    if (!closeUp_ || killed_) return nullptr;
+    stop();
+    closeUp_ = false;
+    setDisplayState("front");
+    setAnimState(kIdle);
+    auto camera = currentCamera();
+    return moveCloseUp(camera ? camera->zoomAnim(0, true, true) : nullptr, false);
+}
+
+std::shared_ptr<rt::Timeline> CharAI::moveCloseUp(const std::shared_ptr<rt::Timeline>& zoom, bool into) {
+    auto line = rt::Timeline::create();
+    auto layer = charLayer();
+    auto view = layer ? layer->view() : nullptr;
+    auto anim = view ? view->animation() : nullptr;
+    if (zoom) line->insert(zoom, 0);
+    if (anim)
+        if (auto out = anim->transitonOut()) line->insert(out, 0);
+    std::weak_ptr<CharAI> weak = self();
+    line->addCallback(
+        [weak, into] {
+            auto c = weak.lock();
+            auto l = c ? c->charLayer() : nullptr;
+            auto v = l ? l->view() : nullptr;
+            if (!v || c->killed_) return;
+            l->data()->zIndex = into ? CLOSE_UP_Z : 0;
+            if (into) v->coordinate()->setX(rt::Value(CLOSE_UP_X));
+            v->coordinate()->setY(rt::Value(into ? CLOSE_UP_Y : STANDING_Y));
+            if (auto container = c->charContainer(); container && container->view())
+                container->view()->coordinate()->scaleFactor = into ? CLOSE_UP_SCALE : 1;
+            l->setType(into ? "content" : "component");
+            v->invalidate();
+            if (auto column = l->parent()) column->reOrder();
+            if (auto a = v->animation())
+                if (auto in = a->transitionIn()) in->restart();
+        },
+        line->duration());
+    return line;
+}
 
 void CharAI::invalidate() {
     auto container = charContainer();

@@ -68,11 +68,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/helpers/Schedule.hpp"
 #include "data/db/datas/LayoutRecords.hpp"
+#include "floor/helpers/interactions/IInteractionCustomer.hpp"
 #include "floor/models/char/ICharAI.hpp"
 #include "runtime/Value.hpp"
 #include "runtime/tween/Tween.hpp"
@@ -97,7 +99,7 @@ class GarmentContainer;
 class ICharInteraction;
 class QueContainer;
 
-class CharAI : public scene::PathFinder, public ICharAI {
+class CharAI : public scene::PathFinder, public ICharAI, public IInteractionCustomer {
     struct Token {};
 
 public:
@@ -116,6 +118,15 @@ public:
     static constexpr double CABIN_GARMENT_ID = 40;
     static constexpr double Z_SIDE_N = 999;
     static constexpr double Z_SIDE_P = 0;
+    /// The close-up: in front of every layer of the column, at the right,
+    /// low, 2.35 times the size; standing again at "bottom+=122".
+    static constexpr double CLOSE_UP_Z = -9999;
+    static constexpr const char* CLOSE_UP_X = "right-=175";
+    static constexpr const char* CLOSE_UP_Y = "bottom+=920";
+    static constexpr double CLOSE_UP_SCALE = 2.35;
+    static constexpr const char* STANDING_Y = "bottom+=122";
+    /// A request starts this long after its close-up has ended (seconds).
+    static constexpr double REQUEST_START_DELAY = 0.25;
 
     /// An operation a decision set beforehand runs, with its first argument.
     using Operation = bool (CharAI::*)(const rt::Value&);
@@ -210,14 +221,44 @@ public:
     [[nodiscard]] const std::string& voicePrefix() const { return voicePrefix_; }
     void setVoicePrefix(std::string prefix) { voicePrefix_ = std::move(prefix); }
 
-    [[nodiscard]] const std::shared_ptr<ICharInteraction>& primaryInteraction() const { return primary_; }
+    /// The interactions as the customer holds them; the interaction engine's
+    /// interactions, or others that only wait and end.
     void setPrimaryInteraction(std::shared_ptr<ICharInteraction> interaction) { primary_ = std::move(interaction); }
-    [[nodiscard]] const std::shared_ptr<ICharInteraction>& secondaryInteraction() const { return secondary_; }
     void setSecondaryInteraction(std::shared_ptr<ICharInteraction> interaction) {
         secondary_ = std::move(interaction);
     }
+    /// The interactions of the interaction engine (none for others).
+    [[nodiscard]] std::shared_ptr<Interaction> primaryInteraction() const override;
+    void setPrimaryInteraction(std::shared_ptr<Interaction> interaction) override;
+    [[nodiscard]] std::shared_ptr<Interaction> secondaryInteraction() const override;
+    void setSecondaryInteraction(std::shared_ptr<Interaction> interaction) override;
     /// True while the secondary interaction is there and waits.
-    [[nodiscard]] bool hasInteraction() const;
+    [[nodiscard]] bool hasInteraction() const override;
+
+    // --- the player's side --------------------------------------------------------
+    /// Runs an interaction that waits: the customer holds still (suspended)
+    /// until its "onCompleted", it becomes the interaction in progress at
+    /// once, and it starts, for a request 0.25 s after the close-up, else at
+    /// once facing front, impatient. False, changing nothing, for none or
+    /// one that does not wait. A request whose waiting ended before its
+    /// delayed start (its time ran out during the close-up) does not start:
+    /// the customer is let go, zoomed out, decides, and the lock it took is
+    /// released if it still holds.
+    bool runInteraction(const std::shared_ptr<Interaction>& interaction) override;
+    /// Into close-up: the camera zooms to the customer's plane (moving the
+    /// customer to the scene's deepest zoom first when it stands deeper),
+    /// the layer plays out, then stands in front of everything at the
+    /// right, 2.35 times its size, and plays in. Null when in close-up already.
+    std::shared_ptr<rt::Timeline> closeUp();
+    /// Out of close-up: zoom 0, the layer back among the components at its
+    /// size and depth order, the close-up's x kept. Null when not in close-up.
+    std::shared_ptr<rt::Timeline> wide();
+    [[nodiscard]] bool inCloseUp() const { return closeUp_; }
+    /// Drawn on the first read: whole part 40..99, fraction part 50..99.
+    [[nodiscard]] CustomerPrice price() override;
+    /// Drawn on the first read: 2..4.
+    [[nodiscard]] int itemcount() override;
+    [[nodiscard]] std::shared_ptr<rt::EventDispatcher> events() override { return shared_from_this(); }
 
     // --- figure refresh -----------------------------------------------------------
     /// The figure: one view awake, dressed, turned and playing as the customer is.
@@ -239,6 +280,14 @@ protected:
     void onCompleted(scene::NavigationEvent& event) override;
 
 private:
+    /// A touch that began on the customer (see runInteraction).
+    void onTouch();
+    /// The interaction's "onCompleted": free again, out of close-up first.
+    void unSuspend();
+    /// The delayed start of a request after its close-up.
+    void startRequest(const std::shared_ptr<Interaction>& interaction);
+    /// The move into or out of close-up, ending in `place`.
+    std::shared_ptr<rt::Timeline> moveCloseUp(const std::shared_ptr<rt::Timeline>& zoom, bool into);
     void onLifeTime(const app::ScheduleArgs& args);
     void onIdleEnd();
     void onCabinDelay();
@@ -291,6 +340,10 @@ private:
     bool isSuspended_ = false;
     bool sentToCabin_ = false;
     bool killed_ = false;
+    bool closeUp_ = false;
+    std::optional<CustomerPrice> price_;
+    int itemcount_ = 0;
+    std::shared_ptr<rt::Tween> requestStart_;
     int resourceIndex_ = 0;
     std::string voicePrefix_;
 
