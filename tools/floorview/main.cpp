@@ -9,6 +9,7 @@
 //                     [--mess N] [--flags] [--task N] [--cards] [--seed S]
 //                     [--scale S] [--customers N] [--after S] [--frames K]
 //                     [--every S]
+//   korvelo_floorview SHEET.png --request ID [--scene ID] [--seed S]
 //
 //   --scene   the scene id (level1 unless given)
 //   --zoom    the camera's depth (the scene's minZoom unless given)
@@ -23,6 +24,9 @@
 //   --cards   the carried-garment queue of the bottom bar with five cards of
 //             garments shown in the column, one picked up, one labeling, one
 //             transferring, one folding and one placing, each job half done
+//   --request plays the content's interaction ID through on the scene at
+//             1920 × 1080 (see Request.hpp) and saves a sheet of its moments,
+//             and every moment as SHEET-1.png, SHEET-2.png…
 //   --seed    the random source's seed (1 unless given)
 //   --scale   the picture at S × 960 by S × 540 (1 unless given)
 //   --customers  N customers of the start-up's kinds spawned 2 s apart
@@ -41,6 +45,7 @@
 #include <string>
 
 #include "Args.hpp"
+#include "Request.hpp"
 #include "app/helpers/GameClock.hpp"
 #include "app/helpers/GameModel.hpp"
 #include "data/db/datas/GameRecords.hpp"
@@ -71,7 +76,7 @@ namespace {
 
 struct Options {
     std::string out, sceneId = "level1";
-    int zoom = -1000, column = 0, mess = 0, seed = 1, customers = 0, frames = 1, task = 0;
+    int zoom = -1000, column = 0, mess = 0, seed = 1, customers = 0, frames = 1, task = 0, request = 0;
     bool flags = false, cards = false;
     double scale = 1, after = 0, every = 2;
 };
@@ -297,7 +302,8 @@ int main(int argc, char** argv) {
     Options o;
     cli::Args args("korvelo_floorview",
                    "OUT.png [--scene ID] [--zoom Z] [--column C] [--mess N] [--flags] [--task N] [--cards] [--seed S] "
-                   "[--scale S] [--customers N] [--after S] [--frames K] [--every S]");
+                   "[--scale S] [--customers N] [--after S] [--frames K] [--every S] | SHEET.png --request ID [--scene ID] "
+                   "[--seed S]");
     args.option("--scene", o.sceneId)
         .option("--zoom", o.zoom)
         .option("--column", o.column)
@@ -305,6 +311,7 @@ int main(int argc, char** argv) {
         .flag("--flags", o.flags)
         .option("--task", o.task)
         .flag("--cards", o.cards)
+        .option("--request", o.request)
         .option("--seed", o.seed)
         .option("--scale", o.scale)
         .option("--customers", o.customers)
@@ -319,6 +326,7 @@ int main(int argc, char** argv) {
     if (!(o.after >= 0) || !(o.every > 0)) return args.fail("--after takes 0 or more seconds, --every more than 0");
     if (o.frames < 1) return args.fail("--frames takes 1 or more");
     try {
+        if (o.request > 0) return floorview::playRequest(o.sceneId, o.request, o.seed, o.out);
         return run(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvelo_floorview: %s\n", e.what());

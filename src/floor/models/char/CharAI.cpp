@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -780,6 +781,18 @@ namespace {
 
 bool isRequest(const Interaction& interaction) { return !interaction.isWelcomeOrNotice(); }
 
+/// The vertical placement as an expression that setY reads back: the anchor
+/// with its offset ("bottom+=12"), or the number.
+rt::Value standingExpression(const scene::PhiLayout& placement) {
+    const rt::Value& anchor = placement.y();
+    if (!anchor.isText()) return anchor;
+    const double offset = placement.relY();
+    if (offset == 0) return anchor;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s=%g", anchor.asText().c_str(), offset < 0 ? "-" : "+", std::abs(offset));
+    return rt::Value(std::string(text));
+}
+
 std::shared_ptr<scene::CameraController> currentCamera() {
     auto current = scene::SceneController::currentScene();
     return current ? current->cameraController() : nullptr;
@@ -923,8 +936,14 @@ std::shared_ptr<rt::Timeline> CharAI::moveCloseUp(const std::shared_ptr<rt::Time
             auto v = l ? l->view() : nullptr;
             if (!v || c->killed_) return;
             l->data()->zIndex = into ? CLOSE_UP_Z : 0;
-            if (into) v->coordinate()->setX(rt::Value(CLOSE_UP_X));
-            v->coordinate()->setY(rt::Value(into ? CLOSE_UP_Y : STANDING_Y));
+            auto& placement = *v->coordinate();
+            if (into) {
+                c->standingY_ = standingExpression(placement);
+                placement.setX(rt::Value(CLOSE_UP_X));
+                placement.setY(rt::Value(CLOSE_UP_Y));
+            } else {
+                placement.setY(c->standingY_.isNullish() ? rt::Value("bottom") : c->standingY_);
+            }
             if (auto container = c->charContainer(); container && container->view())
                 container->view()->coordinate()->scaleFactor = into ? CLOSE_UP_SCALE : 1;
             l->setType(into ? "content" : "component");

@@ -119,12 +119,15 @@ public:
     static constexpr double Z_SIDE_N = 999;
     static constexpr double Z_SIDE_P = 0;
     /// The close-up: in front of every layer of the column, at the right,
-    /// low, 2.35 times the size; standing again at "bottom+=122".
+    /// 2.35 times the size, the feet just below the screen. The offset is
+    /// fitted to the figures' height: 2.35 times a figure is about 515 units
+    /// high, so its head stands a fifth of the way down and its upper body
+    /// rises above the cash desk's counter. Out of close-up the customer
+    /// stands where it stood before.
     static constexpr double CLOSE_UP_Z = -9999;
     static constexpr const char* CLOSE_UP_X = "right-=175";
-    static constexpr const char* CLOSE_UP_Y = "bottom+=920";
+    static constexpr const char* CLOSE_UP_Y = "bottom+=80";
     static constexpr double CLOSE_UP_SCALE = 2.35;
-    static constexpr const char* STANDING_Y = "bottom+=122";
     /// A request starts this long after its close-up has ended (seconds).
     static constexpr double REQUEST_START_DELAY = 0.25;
 
@@ -344,6 +347,8 @@ private:
     std::optional<CustomerPrice> price_;
     int itemcount_ = 0;
     std::shared_ptr<rt::Tween> requestStart_;
+    /// The vertical placement the close-up replaced.
+    rt::Value standingY_;
     int resourceIndex_ = 0;
     std::string voicePrefix_;
 

@@ -95,6 +95,7 @@ TEST_F(Touch, ABadgeClosingAfterTheWelcomeEndedLeavesTheCameraFree) {
 
 TEST_F(Touch, ARequestPlaysInCloseUpAndZoomsOutIntoTheExitWithABag) {
     auto customer = standing("rackB", 3);  // plane 1
+    const std::string standingY = yOf(*customer);
     ASSERT_TRUE(customer->runInteraction(customer->secondaryInteraction()));
     EXPECT_TRUE(customer->isSuspended());
     EXPECT_TRUE(InteractionsController::interactionInProgress());  // at once, before the close-up
@@ -103,7 +104,7 @@ TEST_F(Touch, ARequestPlaysInCloseUpAndZoomsOutIntoTheExitWithABag) {
     EXPECT_TRUE(customer->inCloseUp());
     EXPECT_EQ(customer->charLayer()->type(), "content");
     EXPECT_EQ(scaleOf(*customer), CharAI::CLOSE_UP_SCALE);
-    EXPECT_EQ(yOf(*customer), "bottom+=920");
+    EXPECT_EQ(yOf(*customer), CharAI::CLOSE_UP_Y);
     EXPECT_EQ(xOf(*customer), "right-=175");
     run(240, 10);
     EXPECT_TRUE(started.empty());  // 0.25 s after the close-up
@@ -117,7 +118,7 @@ TEST_F(Touch, ARequestPlaysInCloseUpAndZoomsOutIntoTheExitWithABag) {
     ASSERT_TRUE(runUntil([&] { return zOf(*customer) == 0; }, 3000, 10));
     EXPECT_EQ(customer->charLayer()->type(), "component");
     EXPECT_EQ(scaleOf(*customer), 1);
-    EXPECT_EQ(yOf(*customer), "bottom+=122");
+    EXPECT_EQ(yOf(*customer), standingY);  // it stands where it stood
     EXPECT_EQ(xOf(*customer), "right-=175");  // it walks on from there
     EXPECT_TRUE(customer->hasBag());
     EXPECT_TRUE(customer->busy());  // on its way out
