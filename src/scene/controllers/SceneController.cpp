@@ -1,11 +1,14 @@
 #include "scene/controllers/SceneController.hpp"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "data/db/tables/DataBase.hpp"
 #include "runtime/Trace.hpp"
 #include "scene/components/BackgroundRotator.hpp"
+#include "scene/controllers/CameraController.hpp"
 #include "scene/events/SceneEvent.hpp"
 #include "scene/helpers/animation/CellAnim.hpp"
 #include "scene/helpers/animation/SceneAnim.hpp"
@@ -280,6 +283,121 @@ std::shared_ptr<rt::Timeline> SceneController::hideScene(const std::shared_ptr<B
         return nullptr;
     }
     self->hideLine_ = line;
+    line->restart();
+    return line;
+}
+
+namespace {
+
+/// Pan 0 and the parallax re-centred over 0.35 s, past the camera's lock.
+void recentre(const BaseScene& scene) {
+    const auto& camera = scene.cameraController();
+    if (!camera) return;
+    camera->setPan(0);
+    camera->updatePan(CameraController::PAN_SECONDS, true);
+}
+
+std::shared_ptr<CellAnim> cellAnimOf(const BaseScene& scene, std::size_t k) {
+    const auto& cells = scene.cells();
+    if (k >= cells.size() || !cells[k]->view()) return nullptr;
+    return cells[k]->view()->animation();
+}
+
+}  // namespace
+
+std::shared_ptr<rt::Timeline> SceneController::translateScene(const std::shared_ptr<BaseScene>& scene,
+                                                               bool destroyOld) {
+    auto self = instance();
+    auto anim = animOf(scene);
+    if (!anim || scene == self->current_) return nullptr;
+    auto old = self->current_;
+    auto oldAnim = animOf(old);
+    auto root = self->root_.lock();
+
+    if (old) recentre(*old);
+    recentre(*scene);
+    if (root && oldAnim) root->addChild(old->view());
+    if (root) root->addChild(scene->view());
+    if (const auto& camera = scene->cameraController())
+        if (auto zoom = camera->zoomAnim(0)) zoom->complete(false);
+
+    std::weak_ptr<BaseScene> weakNew = scene;
+    std::weak_ptr<BaseScene> weakOld = old;
+    std::weak_ptr<SceneController> registry = self;
+    auto line = rt::Timeline::create({.paused = true, .name = "translateScene"});
+    line->setOnStart([weakNew, registry] {
+        auto s = weakNew.lock();
+        auto r = registry.lock();
+        if (!s || !r || !s->view()) return;
+        s->view()->setHidden(false);
+        s->setEnabled(true);
+        r->current_ = s;
+    });
+    line->setOnComplete([weakNew, weakOld, registry, destroyOld] {
+        auto s = weakNew.lock();
+        auto r = registry.lock();
+        if (!s || !r) return;
+        auto o = weakOld.lock();
+        SceneEvent ended(SceneEvent::TRANSITION_END, s, o);
+        r->dispatchEvent(ended);
+        if (auto a = animOf(s)) a->setState(AnimTiming::IN_COMPLETE);
+        if (!o || !o->view()) return;
+        if (auto a = animOf(o)) a->setState(AnimTiming::OUT_COMPLETE);
+        o->view()->setHidden(true);
+        o->setEnabled(false);
+        o->view()->removeFromParent();
+        if (destroyOld) r->releaseScene(o);
+    });
+
+    const int zoom = zoomOf(*scene);
+    constexpr unsigned all = AnimTiming::GROUP_SCENE | AnimTiming::GROUP_LAYER | AnimTiming::GROUP_CHARS;
+    if (oldAnim) {
+        if (auto in = oldAnim->transitionIn(all)) in->complete(true);
+        oldAnim->kill();
+        if (auto out = anim->transitionOut(all)) out->complete(true);
+        anim->kill();
+        if (auto leaving = started(oldAnim->transitionOut(AnimTiming::GROUP_LAYER | AnimTiming::GROUP_CHARS,
+                                                          AnimTiming().cellsReverse(true).cellsStagger(kBeat))))
+            line->insert(leaving, 0);
+        constexpr double firstMark = 0.35;
+        const std::size_t oldCells = old->cells().size();
+        const std::size_t newCells = scene->cells().size();
+        for (std::size_t k = 0; k < std::max(oldCells, newCells); ++k) {
+            const double at = firstMark + kBeat * static_cast<double>(k);
+            if (k < oldCells) {
+                line->addLabel("cell" + std::to_string(k), at);
+                if (auto cell = cellAnimOf(*old, k))
+                    if (auto out = started(cell->transitionOut(AnimTiming::GROUP_SCENE))) line->insert(out, at);
+            }
+            if (auto cell = cellAnimOf(*scene, k))
+                if (auto in = started(cell->transitionIn(AnimTiming::GROUP_SCENE))) line->insert(in, at);
+            if (k + 1 == oldCells && scene->data())
+                if (auto turn = self->backdrop_->nextBackground(scene->data()->background)) line->insert(turn, at);
+        }
+        std::shared_ptr<rt::Animation> previous;
+        for (std::size_t k = newCells; k-- > 0;) {
+            const auto& cell = scene->cells()[k];
+            if (!cell->data() || cell->data()->phiIndex < zoom) continue;
+            auto objects = cellAnimOf(*scene, k);
+            auto in = objects ? started(objects->transitionIn(AnimTiming::GROUP_LAYER)) : nullptr;
+            if (!in) continue;
+            line->append(in, previous ? -0.85 * previous->duration() : 0);
+            previous = in;
+        }
+        appendIf(*line, anim->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+    } else {
+        anim->kill();
+        appendIf(*line, anim->transitionIn(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat)));
+        appendIf(*line,
+                 anim->transitionIn(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom));
+        appendIf(*line, anim->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+    }
+    if (oldAnim) oldAnim->setState(AnimTiming::OUT_PROGRESS);
+    anim->setState(AnimTiming::IN_PROGRESS);
+
+    SceneEvent begun(SceneEvent::TRANSITION_BEGIN, scene, old);
+    self->dispatchEvent(begun);
+    self->translation_ = line;
     line->restart();
     return line;
 }

@@ -104,6 +104,25 @@ public:
     /// floors; at the end the view is hidden, the scene disabled and
     /// "sceneHidden" is raised. None when nothing moves.
     static std::shared_ptr<rt::Timeline> hideScene(const std::shared_ptr<BaseScene>& scene);
+    /// Changes from the current scene to `scene` over the turning backdrop
+    /// and returns the playing timeline; none for the current scene (or
+    /// none). Both cameras go back to pan 0 and the new one to zoom 0 at once;
+    /// the old view and then the new one go to the top of the root. At 0 s
+    /// the old characters and objects leave (cells back to front, 0.15 s
+    /// apart); the floors change plane by plane at the marks "cell" + k,
+    /// 0.35 + 0.15·k s; the backdrop turns to the new record's background
+    /// from the old scene's last mark (1.35 s); further new planes follow on
+    /// the same beat; then the new objects come in deepest first, each
+    /// overlapping the one before by 85 %, and the characters last. The
+    /// first change (no old scene) plays the new groups in as showScene does,
+    /// without a turn. "transitionBegin" is raised before the first advance,
+    /// which un-hides and enables the new scene and makes it current; at the
+    /// end "transitionEnd", the new scene "STATE_IN_C", the old one
+    /// "STATE_OUT_C", hidden, disabled, off the root, and with `destroyOld`
+    /// released. A change asked for while another runs is not queued: both
+    /// run to their ends.
+    static std::shared_ptr<rt::Timeline> translateScene(const std::shared_ptr<BaseScene>& scene,
+                                                        bool destroyOld = false);
     /// Removes a scene from the registry and releases it; the current scene
     /// is then none when it was this one.
     static void killScene(const std::shared_ptr<BaseScene>& scene);
