@@ -1,0 +1,194 @@
+#pragma once
+// The level flow: the one controller at the centre of the game. It wires the
+// game up once (`init`), leads to the menu, starts a level from its record up
+// to the mission brief, starts the clock and every schedule when the brief
+// closes, reacts to the level clock (heartbeat, announcements, special task,
+// closing time), keeps the HUD bars in step with the game model, opens
+// pop-ups with the camera held, and pauses the level.
+//
+// Status ("menu", "newGame", "running", "ended") is the one application-wide
+// state word the shell reads: the back key quits only in "menu", and
+// deactivation pauses only in "running".
+//
+// init(setup), once, in this order: the game parameters (GameParams::instance
+// before anything plays); the 30 effect names (Medias::registerEffects); the
+// mini-games and the store's container classes made known; the six customer
+// kinds handed to the floor; the scene registry's "transitionEnd" and
+// "transitionBegin" and the game model's "change"; the "menu" scene (with the
+// menu view class) and the "night" scene (default view); the top bar at
+// (0, 0) and the bottom bar on the stage's overlay, hidden; the bars' events
+// ("gainEnergy", "gainSimle", the pause button); the floor's task completion;
+// the user record's "change".
+//
+// Pop-ups open in two ways: openModal (login, pause menu, badges), which
+// locks the current scene's camera from "modalOpened" to "modalClosed", and
+// ManagerWarnController::createManager (brief, messages, task briefs,
+// summary), with the manager's figure.
+//
+// The level clock has one pause flag, shared by the player's pause and the
+// manager's messages (whichever resumes first lets it run).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/helpers/Schedule.hpp"
+#include "app/interfaces/IStoreFloor.hpp"
+#include "app/utils/IModal.hpp"
+#include "runtime/Events.hpp"
+#include "runtime/Value.hpp"
+#include "runtime/clips/ClipLibrary.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/tween/Tween.hpp"
+#include "scene/views/ViewClasses.hpp"
+
+namespace korvelo {
+class GaugesBottom;
+class GaugesTop;
+}  // namespace korvelo
+
+namespace korvelo::db {
+class LevelData;
+class ManagerWarningData;
+}  // namespace korvelo::db
+
+namespace korvelo::app {
+
+class GameController : public rt::EventDispatcher {
+    struct Token {};
+
+public:
+    static constexpr const char* STATUS_MENU = "menu";
+    static constexpr const char* STATUS_NEW_GAME = "newGame";
+    static constexpr const char* STATUS_RUNNING = "running";
+    static constexpr const char* STATUS_ENDED = "ended";
+    static constexpr const char* FEMALE_MANAGER = "female_manager_";
+    static constexpr const char* MALE_MANAGER = "male_manager_";
+    /// The overtime after the level's duration, in ms.
+    static constexpr double EXTENDED_TIME = 60000;
+    /// The first opening customer comes this long after the brief, in ms.
+    static constexpr double FIRST_SPAWN = 2000;
+
+    /// What the shell hands over at start-up.
+    struct Setup {
+        /// The stage the pop-ups and HUD bars go on.
+        std::shared_ptr<rt::Stage> stage;
+        /// The clip pack of the HUD bars and the pop-ups.
+        std::shared_ptr<const rt::ClipLibrary> pack;
+        /// The view classes of the menu scene, the level's store scenes and
+        /// its fitting-cabin scenes (none: the default scene view).
+        scene::SceneViewClass menuView, levelView, cabinView;
+        /// The store floor (none: an empty floor).
+        std::shared_ptr<IStoreFloor> floor;
+    };
+
+    explicit GameController(Token);
+    ~GameController() override;
+
+    /// The one controller, made on first use (after the data tables are
+    /// filled). resetInstance drops it (tests, shutdown).
+    static const std::shared_ptr<GameController>& instance();
+    static void resetInstance();
+
+    /// The one-time wiring (above). A second call throws std::logic_error.
+    void init(Setup setup);
+
+    [[nodiscard]] const std::string& status() const { return _status; }
+    void setStatus(std::string status) { _status = std::move(status); }
+
+    /// Shows the menu scene and plays "PosterOpen"; the scene change, or
+    /// none when the menu is already current.
+    std::shared_ptr<rt::Timeline> initMenu();
+    /// Starts the level of that record (see the source for its steps); the
+    /// mission brief opens once the first store scene has come in and the
+    /// camera has zoomed to the front plane. A level whose first store scene
+    /// cannot be made does not start (a trace; the status stays as it was).
+    void newGame(const std::shared_ptr<db::LevelData>& level);
+    /// Moves to the running level's scene of that id; none while an
+    /// interaction is in progress, for an unknown id, or when nothing moves.
+    std::shared_ptr<rt::Timeline> gotoScene(const std::string& sceneId);
+    /// Opens a pop-up on the stage with the current scene's camera locked
+    /// from its "modalOpened" to its "modalClosed"; `data` is written after
+    /// its creation.
+    std::shared_ptr<IModal> openModal(const ModalClass& popUpClass, std::function<void(rt::Event&)> opened,
+                                      std::function<void(rt::Event&)> closed, const std::string& group,
+                                      rt::Value data = {}, int killExist = 1, double backgroundAlpha = 0);
+    /// Shows the achievement badges of `codes` one after another from
+    /// `index` (each in the group "achievement", centred on the stage), then
+    /// calls `callback`.
+    void showAchievement(std::vector<std::string> codes, std::function<void()> callback = {}, std::size_t index = 0);
+
+    /// The player's pause: the clock and every running tween held; the
+    /// pause button asks for it only while not paused.
+    void pauseGame(bool appRequest = false);
+    /// The end of the level: status "ended".
+    void endGame();
+
+    [[nodiscard]] bool isPaused() const { return _paused; }
+    [[nodiscard]] const std::shared_ptr<GaugesTop>& gaugesTop() const { return _gaugesTop; }
+    [[nodiscard]] const std::shared_ptr<GaugesBottom>& gaugesBottom() const { return _gaugesBottom; }
+    /// The level's manager figure prefix ("female_manager_" or "male_manager_").
+    [[nodiscard]] const std::string& managerViusal() const { return managerViusal_; }
+    /// The heartbeat's marks of the messages already shown in this level.
+    [[nodiscard]] const std::map<std::string, bool, std::less<>>& warningMarks() const { return warningMarks_; }
+    [[nodiscard]] const std::shared_ptr<scene::BaseScene>& menuScene() const { return _menuScene; }
+    [[nodiscard]] const std::shared_ptr<scene::BaseScene>& nightScene() const { return _nightScene; }
+
+    // --- the level clock's handlers ---------------------------------------------
+    /// One heartbeat (every 10 s of level time): energy drain, smile, the
+    /// store's tidiness and its pull on the service level, the manager's
+    /// comment, a timeline entry, one waiting manager call replayed.
+    void onHeartBeat(const ScheduleArgs& args = {});
+    /// One announcement over the store's loudspeaker.
+    void onAnounce(const ScheduleArgs& args = {});
+    /// The special task's moment.
+    void onSpecialTaskActivated();
+    /// Spawns one customer (every spawn schedule shares this key).
+    void spawnCharacter();
+
+private:
+    void wireBars();
+    void onUserDAtaChange();
+    void onSceneTranstionBegin();
+    void onSceneTranstionEnd(rt::Event& e);
+    void openLogin();
+    void onBriefClosed();
+    void onInteractionFollowUp(const std::shared_ptr<db::ManagerWarningData>& warning);
+    void onSpecilaTaskCompleted();
+    void onGameModelChanged();
+    void onUpdate();
+    void onTimeUp();
+    void onCountdown();
+    void onCompleted();
+    void onWarnOpened(rt::Event& e);
+    void onWarnClosed(rt::Event& e);
+    void setPaused(bool value);
+    /// The mission brief of the running level, with the manager's figure.
+    void openBrief();
+    void listenToClock();
+    void stopListeningToClock();
+    [[nodiscard]] std::shared_ptr<db::ManagerWarningData> warning(std::string_view name) const;
+    void presentWarning(const std::shared_ptr<db::ManagerWarningData>& row, const ModalClass& popUpClass,
+                        rt::Value data);
+    template <class T>
+    [[nodiscard]] ModalClass popUp() const;
+
+    Setup setup_;
+    bool initialised_ = false;
+    std::shared_ptr<scene::BaseScene> _menuScene;
+    std::shared_ptr<scene::BaseScene> _nightScene;
+    bool _paused = false;
+    std::shared_ptr<GaugesTop> _gaugesTop;
+    std::shared_ptr<GaugesBottom> _gaugesBottom;
+    std::string managerViusal_;
+    std::map<std::string, bool, std::less<>> warningMarks_;
+    std::string _status = STATUS_MENU;
+    /// The level's special-task kind, read at its start.
+    int specialTask_ = 0;
+    std::vector<rt::ScopedListener> clockListeners_;
+    std::vector<rt::ScopedListener> startListeners_;
+};
+
+}  // namespace korvelo::app
