@@ -39,6 +39,8 @@
 #include "scene/events/SceneEvent.hpp"
 #include "scene/interfaces/IInteractionLock.hpp"
 #include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/BaseView.hpp"
+#include "scene/views/SceneView.hpp"
 #include "screens/views/gui/modals/AchievementsModal.hpp"
 #include "screens/views/gui/modals/ModalGameMenu.hpp"
 #include "screens/views/gui/modals/ModalLabeling.hpp"
@@ -46,6 +48,9 @@
 #include "screens/views/gui/modals/ModalManagerDialogue.hpp"
 #include "screens/views/gui/modals/ModalMissionBrief.hpp"
 #include "screens/views/gui/modals/ModalTransfer.hpp"
+#include "screens/views/layout/CabinAreaView.hpp"
+#include "screens/views/layout/LevelView.hpp"
+#include "screens/views/layout/elements/LayoutWidgets.hpp"
 
 namespace korvelo::app {
 
@@ -69,6 +74,13 @@ std::vector<std::string> splitIds(const std::string& text) {
     std::stringstream in(text);
     for (std::string id; std::getline(in, id, ',');) out.push_back(id);
     return out;
+}
+
+template <class View>
+scene::SceneViewClass viewClassOf() {
+    return [](const std::shared_ptr<scene::BaseScene>& model, const std::shared_ptr<scene::PhiLayout>& coordinate) {
+        return std::static_pointer_cast<scene::SceneView>(scene::BaseView::create<View>(model, coordinate));
+    };
 }
 
 /// A number of the level's record that may be missing (NaN) counts as 0.
@@ -130,6 +142,7 @@ const std::shared_ptr<GameController>& GameController::instance() {
 void GameController::resetInstance() {
     auto s = std::move(slot());
     if (!s) return;
+    if (screens::ILevelFlow::installed().get() == s.get()) screens::ILevelFlow::install(nullptr);
     s->stopListeningToClock();
     s->startListeners_.clear();
     if (s->setup_.floor) {
@@ -156,6 +169,9 @@ void GameController::init(Setup setup) {
     Medias::registerEffects();
     minigames::registerMiniGames(setup_.pack);
     floor::registerContainerClasses();
+    screens::registerLayoutWidgets();
+    if (!setup_.levelView) setup_.levelView = viewClassOf<screens::LevelView>();
+    if (!setup_.cabinView) setup_.cabinView = viewClassOf<screens::CabinAreaView>();
     if (setup_.floor)
         for (const auto& kind : CharResource::startupKinds()) setup_.floor->addCustomerKind(kind);
 
@@ -192,6 +208,7 @@ void GameController::init(Setup setup) {
     startListeners_.push_back(rt::listen(online::UserObject::instance(), online::UserObject::CHANGE, [weak](rt::Event&) {
         if (auto self = weak.lock()) self->onUserDAtaChange();
     }));
+    screens::ILevelFlow::install(std::static_pointer_cast<GameController>(shared_from_this()));
 }
 
 void GameController::wireBars() {
@@ -330,7 +347,7 @@ void GameController::newGame(const std::shared_ptr<db::LevelData>& level) {
                          .asText();
     specialTask_ = taskKind(*level);
 
-    auto line = gotoScene(levels.front());
+    auto line = changeScene(levels.front());
     if (!line) {
         openBrief();
         return;
@@ -434,7 +451,14 @@ void GameController::presentWarning(const std::shared_ptr<db::ManagerWarningData
 
 // --- scenes and pop-ups --------------------------------------------------------------
 
-std::shared_ptr<rt::Timeline> GameController::gotoScene(const std::string& sceneId) {
+std::shared_ptr<rt::Animation> GameController::gotoScene(const std::string& sceneId) { return changeScene(sceneId); }
+
+std::shared_ptr<rt::Animation> GameController::backToLevel() {
+    const auto& levels = GameModel::instance()->levels();
+    return levels.empty() ? nullptr : changeScene(levels.front());
+}
+
+std::shared_ptr<rt::Timeline> GameController::changeScene(const std::string& sceneId) {
     if (scene::IInteractionLock::inProgress()) return nullptr;
     const auto& scenes = GameModel::instance()->scenes();
     auto it = scenes.find(sceneId);

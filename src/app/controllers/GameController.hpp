@@ -43,6 +43,7 @@
 #include "runtime/display/Stage.hpp"
 #include "runtime/tween/Tween.hpp"
 #include "scene/views/ViewClasses.hpp"
+#include "screens/interfaces/ILevelFlow.hpp"
 
 namespace korvelo {
 class GaugesBottom;
@@ -56,7 +57,7 @@ class ManagerWarningData;
 
 namespace korvelo::app {
 
-class GameController : public rt::EventDispatcher {
+class GameController : public rt::EventDispatcher, public screens::ILevelFlow {
     struct Token {};
 
 public:
@@ -77,8 +78,9 @@ public:
         std::shared_ptr<rt::Stage> stage;
         /// The clip pack of the HUD bars and the pop-ups.
         std::shared_ptr<const rt::ClipLibrary> pack;
-        /// The view classes of the menu scene, the level's store scenes and
-        /// its fitting-cabin scenes (none: the default scene view).
+        /// The view classes of the menu scene (none: the default scene
+        /// view), of the level's store scenes (none: LevelView) and of its
+        /// fitting-cabin scenes (none: CabinAreaView).
         scene::SceneViewClass menuView, levelView, cabinView;
         /// The store floor (none: an empty floor).
         std::shared_ptr<IStoreFloor> floor;
@@ -92,7 +94,9 @@ public:
     static const std::shared_ptr<GameController>& instance();
     static void resetInstance();
 
-    /// The one-time wiring (above). A second call throws std::logic_error.
+    /// The one-time wiring (above); the controller is then the screens'
+    /// level flow (ILevelFlow::installed). A second call throws
+    /// std::logic_error.
     void init(Setup setup);
 
     [[nodiscard]] const std::string& status() const { return _status; }
@@ -105,10 +109,13 @@ public:
     /// mission brief opens once the first store scene has come in and the
     /// camera has zoomed to the front plane. A level whose first store scene
     /// cannot be made does not start (a trace; the status stays as it was).
-    void newGame(const std::shared_ptr<db::LevelData>& level);
-    /// Moves to the running level's scene of that id; none while an
-    /// interaction is in progress, for an unknown id, or when nothing moves.
-    std::shared_ptr<rt::Timeline> gotoScene(const std::string& sceneId);
+    void newGame(const std::shared_ptr<db::LevelData>& level) override;
+    /// Moves to the running level's scene of that id and returns the playing
+    /// scene change; none while an interaction is in progress, for an
+    /// unknown id, or when nothing moves.
+    std::shared_ptr<rt::Animation> gotoScene(const std::string& sceneId) override;
+    /// gotoScene with the level's first store scene.
+    std::shared_ptr<rt::Animation> backToLevel() override;
     /// Opens a pop-up on the stage with the current scene's camera locked
     /// from its "modalOpened" to its "modalClosed"; `data` is written after
     /// its creation.
@@ -149,6 +156,7 @@ public:
     void spawnCharacter();
 
 private:
+    std::shared_ptr<rt::Timeline> changeScene(const std::string& sceneId);
     void wireBars();
     void onUserDAtaChange();
     void onSceneTranstionBegin();

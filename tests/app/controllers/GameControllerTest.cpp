@@ -303,6 +303,15 @@ TEST_F(Controller, GotoSceneRefusesDuringAnInteractionForTheCurrentSceneAndForAn
     ASSERT_TRUE(line);
     run(6000);
     EXPECT_EQ(SceneController::currentScene(), GameModel::instance()->scenes().at("cabinArea1"));
+
+    // The cabin area's exit sign goes through the screens' seam.
+    ASSERT_EQ(screens::ILevelFlow::installed(), game);
+    lock->busy = true;
+    EXPECT_FALSE(screens::ILevelFlow::installed()->backToLevel());
+    lock->busy = false;
+    EXPECT_TRUE(screens::ILevelFlow::installed()->backToLevel());
+    run(6000);
+    EXPECT_EQ(SceneController::currentScene(), GameModel::instance()->scenes().at("level1"));
 }
 
 TEST_F(Controller, OpenModalHoldsTheCameraFromItsOpeningToItsClosing) {

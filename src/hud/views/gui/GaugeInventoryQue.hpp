@@ -49,6 +49,7 @@ public:
 
     /// Sets the scale on every card held now and on cards added later.
     void setTimeScale(double scale);
+    [[nodiscard]] double timeScale() const { return timeScale_; }
     /// Disposes every card at once and empties the list; raises nothing.
     void clear();
 
