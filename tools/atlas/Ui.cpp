@@ -163,8 +163,25 @@ rt::PixelMap banner() {  // 150 × 230
 
 // The store manager from the waist up, facing left: "inform", "warning" or
 // "approve", a woman or a man.
+/// Draws on a canvas `k` times as large as the coordinates it is given:
+/// paths, shade offsets, outlines and strokes all grow by `k`.
+struct Scaled {
+    Canvas& canvas;
+    double k;
+    [[nodiscard]] Path at(const Path& p) const { return p.transformed(Xform::scale(k, k)); }
+    void shape(const Path& p, Color base, double shadeOffset = 3, const paint::Mask* clip = nullptr, double outline = 2) {
+        canvas.shape(at(p), base, shadeOffset * k, clip, outline * k);
+    }
+    void stroke(const Path& p, double width, Color c) { canvas.stroke(at(p), width * k, c); }
+    void fill(const Path& p, Color c) { canvas.fill(at(p), c); }
+};
+
+// The manager stands at the right edge beside her pop-ups, her chest and
+// head above the bottom of the frame: the figure is drawn 360 × 510, one and
+// a half times the 240 × 340 coordinates below.
 rt::PixelMap manager(bool female, const std::string& mood) {
-    Canvas c(240, 340);
+    Canvas canvas(360, 510);
+    Scaled c{canvas, 1.5};
     Color skin = female ? Color::hex(0xE8B894) : Color::hex(0xC98E66);
     Color hair = female ? Color::hex(0x5A3522) : Color::hex(0x2A2220);
     Color blazer = kTeal;
@@ -231,7 +248,7 @@ rt::PixelMap manager(bool female, const std::string& mood) {
         for (int k = 0; k < 3; ++k)
             c.stroke(Path().moveTo(hx - 4, hy + 2 + k * 7).lineTo(hx + 14, hy + 2 + k * 7), 1.6, skin.shade(-0.35f));
     }
-    return toPixels(c);
+    return toPixels(canvas);
 }
 
 const std::map<std::string, Painting>& table() {
