@@ -28,6 +28,7 @@
 #include "scene/controllers/SceneController.hpp"
 #include "screens/views/gui/modals/BaseModal.hpp"
 #include "screens/views/gui/modals/ModalManagerDialogue.hpp"
+#include "screens/views/layout/elements/LayoutWidgets.hpp"
 
 using namespace korvelo;
 
@@ -67,6 +68,7 @@ int run(const Options& o) {
     scene::SceneController::setDisplayRoot(root);
     for (const auto& record : session.content().scenes) scene::SceneController::addSceneData(record);
     app::ManagerWarnController::setStage(stage);
+    screens::registerLayoutWidgets();
 
     auto game = app::GameController::instance();
     game->init({stage, session.clips(), {}, {}, {}, nullptr});

@@ -50,7 +50,6 @@
 #include "screens/views/gui/modals/ModalTransfer.hpp"
 #include "screens/views/layout/CabinAreaView.hpp"
 #include "screens/views/layout/LevelView.hpp"
-#include "screens/views/layout/elements/LayoutWidgets.hpp"
 
 namespace korvelo::app {
 
@@ -161,15 +160,20 @@ ModalClass GameController::popUp() const {
 
 // --- start-up ----------------------------------------------------------------------
 
+void GameController::configure(Setup setup) { setup_ = std::move(setup); }
+
 void GameController::init(Setup setup) {
+    configure(std::move(setup));
+    init();
+}
+
+void GameController::init() {
     if (initialised_) throw std::logic_error("GameController: init runs once");
     initialised_ = true;
-    setup_ = std::move(setup);
     GameParams::instance();
     Medias::registerEffects();
     minigames::registerMiniGames(setup_.pack);
     floor::registerContainerClasses();
-    screens::registerLayoutWidgets();
     if (!setup_.levelView) setup_.levelView = viewClassOf<screens::LevelView>();
     if (!setup_.cabinView) setup_.cabinView = viewClassOf<screens::CabinAreaView>();
     if (setup_.floor)
@@ -233,10 +237,9 @@ void GameController::wireBars() {
 
 // --- the menu road and the ambience ------------------------------------------------
 
-std::shared_ptr<rt::Timeline> GameController::initMenu() {
-    auto line = SceneController::translateScene(_menuScene);
+void GameController::initMenu() {
+    SceneController::translateScene(_menuScene);
     SoundController::fx("PosterOpen");
-    return line;
 }
 
 void GameController::openLogin() {
@@ -285,7 +288,7 @@ void GameController::newGame(const std::shared_ptr<db::LevelData>& level) {
     online::AMFServices::getAchievements();
     playMusic("startGame", -1);
     _paused = false;
-    _status = STATUS_NEW_GAME;
+    _status = NEW_GAME;
 
     const double duration = orZero(level->ld) * 60 * 1000;
     for (auto* bar : {static_cast<HudBar*>(_gaugesTop.get()), static_cast<HudBar*>(_gaugesBottom.get())})
@@ -396,7 +399,7 @@ void GameController::onBriefClosed() {
     clock->setExtendedTime(EXTENDED_TIME);
     clock->reset();
     clock->start();
-    _status = STATUS_RUNNING;
+    _status = RUNNING;
 
     auto self = std::static_pointer_cast<GameController>(shared_from_this());
     const auto& params = GameParams::instance();
@@ -543,7 +546,7 @@ void GameController::pauseGame(bool appRequest) {
     view->setX(0);
 }
 
-void GameController::endGame() { _status = STATUS_ENDED; }
+void GameController::endGame() { _status = ENDED; }
 
 // --- the level clock -----------------------------------------------------------------
 
@@ -751,7 +754,7 @@ void GameController::onGameModelChanged() {
         const int left = db::toInt32(model->stCount());
         if (st == db::LevelData::SPECIAL_TASK_LABELING) top.gaugeTaskLabel()->setCount(left);
         if (st == db::LevelData::SPECIAL_TASK_TRANSFER) top.gaugeTaskTransfer()->setCount(left);
-        if (_status == STATUS_RUNNING && model->stCount() <= 0 && !model->taskCompleted()) {
+        if (_status == RUNNING && model->stCount() <= 0 && !model->taskCompleted()) {
             model->setTaskCompleted(true);
             model->setEnergy(model->energy() + orZero(level->steng));
             model->setSatisfaction(model->satisfaction() + orZero(level->stsat));

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/helpers/Schedule.hpp"
+#include "app/interfaces/IGameController.hpp"
 #include "app/interfaces/IStoreFloor.hpp"
 #include "app/utils/IModal.hpp"
 #include "runtime/Events.hpp"
@@ -57,14 +58,10 @@ class ManagerWarningData;
 
 namespace korvelo::app {
 
-class GameController : public rt::EventDispatcher, public screens::ILevelFlow {
+class GameController : public rt::EventDispatcher, public IGameController, public screens::ILevelFlow {
     struct Token {};
 
 public:
-    static constexpr const char* STATUS_MENU = "menu";
-    static constexpr const char* STATUS_NEW_GAME = "newGame";
-    static constexpr const char* STATUS_RUNNING = "running";
-    static constexpr const char* STATUS_ENDED = "ended";
     static constexpr const char* FEMALE_MANAGER = "female_manager_";
     static constexpr const char* MALE_MANAGER = "male_manager_";
     /// The overtime after the level's duration, in ms.
@@ -94,17 +91,22 @@ public:
     static const std::shared_ptr<GameController>& instance();
     static void resetInstance();
 
-    /// The one-time wiring (above); the controller is then the screens'
-    /// level flow (ILevelFlow::installed). A second call throws
-    /// std::logic_error.
+    /// What init wires: given by the shell's maker before the shell calls
+    /// init.
+    void configure(Setup setup);
+    /// The one-time wiring (above) with the configured setup; the
+    /// controller is then the screens' level flow (ILevelFlow::installed).
+    /// A second call throws std::logic_error.
+    void init() override;
+    /// configure, then init.
     void init(Setup setup);
 
-    [[nodiscard]] const std::string& status() const { return _status; }
+    [[nodiscard]] std::string status() const override { return _status; }
     void setStatus(std::string status) { _status = std::move(status); }
 
-    /// Shows the menu scene and plays "PosterOpen"; the scene change, or
-    /// none when the menu is already current.
-    std::shared_ptr<rt::Timeline> initMenu();
+    /// Shows the menu scene and plays "PosterOpen" (nothing changes when the
+    /// menu is already current).
+    void initMenu() override;
     /// Starts the level of that record (see the source for its steps); the
     /// mission brief opens once the first store scene has come in and the
     /// camera has zoomed to the front plane. A level whose first store scene
@@ -127,13 +129,16 @@ public:
     /// calls `callback`.
     void showAchievement(std::vector<std::string> codes, std::function<void()> callback = {}, std::size_t index = 0);
 
-    /// The player's pause: the clock and every running tween held; the
-    /// pause button asks for it only while not paused.
-    void pauseGame(bool appRequest = false);
+    /// The player's pause: the clock and every running tween held, the
+    /// music and voices paused; unless `appRequest`, the bars out and the
+    /// pause menu open. The pause button asks for it only while not paused.
+    void pauseGame(bool appRequest);
+    /// pauseGame(false): the shell's pause of a running level.
+    void pauseGame() override { pauseGame(false); }
     /// The end of the level: status "ended".
     void endGame();
 
-    [[nodiscard]] bool isPaused() const { return _paused; }
+    [[nodiscard]] bool isPaused() const override { return _paused; }
     [[nodiscard]] const std::shared_ptr<GaugesTop>& gaugesTop() const { return _gaugesTop; }
     [[nodiscard]] const std::shared_ptr<GaugesBottom>& gaugesBottom() const { return _gaugesBottom; }
     /// The level's manager figure prefix ("female_manager_" or "male_manager_").
@@ -192,7 +197,7 @@ private:
     std::shared_ptr<GaugesBottom> _gaugesBottom;
     std::string managerViusal_;
     std::map<std::string, bool, std::less<>> warningMarks_;
-    std::string _status = STATUS_MENU;
+    std::string _status = MENU;
     /// The level's special-task kind, read at its start.
     int specialTask_ = 0;
     std::vector<rt::ScopedListener> clockListeners_;

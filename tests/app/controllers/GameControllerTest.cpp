@@ -75,10 +75,12 @@ TEST_F(Controller, InitRegistersTheEffectsAndKindsMakesTheMenuAndNightScenesAndP
 // and the menu music plays either way; a sign-out in the menu opens it
 // again, one in a level does not.
 TEST_F(Controller, TheMenuAsksForASignInOnlyWhileNobodyIsSignedInAndASignOutInTheMenuAsksAgain) {
-    auto line = game->initMenu();
-    ASSERT_TRUE(line);
+    game->initMenu();
     run(100);
-    EXPECT_FALSE(game->initMenu()) << "the menu is current";
+    ASSERT_EQ(SceneController::currentScene(), game->menuScene());
+    game->initMenu();
+    run(100);
+    EXPECT_EQ(SceneController::currentScene(), game->menuScene()) << "nothing changes for the current menu";
     EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 0) << "only on arrival";
     run(4000);
     EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 1);
