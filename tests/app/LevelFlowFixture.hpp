@@ -91,6 +91,9 @@ struct LevelFlow : korvelo::scene::testing::RegistryTest, testing_support::Onlin
     void SetUp() override {
         RegistryTest::SetUp();
         screenstest::loadTables();
+        // The tables are loaded once a run: every achievement ungained again.
+        for (const auto& row : korvelo::db::DataBase::table("Achievements")->rows()->items)
+            if (auto a = row.recordAs<korvelo::db::AchievementData>()) a->gained = false;
         korvelo::app::GameParams::reset();
         korvelo::online::OnlineSettings closed;
         closed.gatewayUrl = "http://127.0.0.1:9/gateway";

@@ -12,6 +12,7 @@
 #include "app/controllers/ModalController.hpp"
 #include "app/helpers/GameClock.hpp"
 #include "app/helpers/GameModel.hpp"
+#include "app/helpers/LevelSummary.hpp"
 #include "app/helpers/TaskBriefs.hpp"
 #include "app/utils/AppParams.hpp"
 #include "app/utils/GameParams.hpp"
@@ -26,6 +27,7 @@
 #include "hud/events/GaugeEvent.hpp"
 #include "hud/views/gui/GaugesBottom.hpp"
 #include "hud/views/gui/GaugesTop.hpp"
+#include "media/AssetManager.hpp"
 #include "media/sound/AdvencedSound.hpp"
 #include "media/sound/Medias.hpp"
 #include "media/sound/SoundController.hpp"
@@ -40,13 +42,16 @@
 #include "scene/interfaces/IInteractionLock.hpp"
 #include "scene/models/layout/BaseScene.hpp"
 #include "scene/views/BaseView.hpp"
+#include "scene/components/BackgroundRotator.hpp"
 #include "scene/views/SceneView.hpp"
 #include "screens/views/gui/modals/AchievementsModal.hpp"
+#include "screens/views/gui/modals/ModalEOL.hpp"
 #include "screens/views/gui/modals/ModalGameMenu.hpp"
 #include "screens/views/gui/modals/ModalLabeling.hpp"
 #include "screens/views/gui/modals/ModalLogin.hpp"
 #include "screens/views/gui/modals/ModalManagerDialogue.hpp"
 #include "screens/views/gui/modals/ModalMissionBrief.hpp"
+#include "screens/views/gui/modals/ModalSettings.hpp"
 #include "screens/views/gui/modals/ModalTransfer.hpp"
 #include "screens/views/layout/CabinAreaView.hpp"
 #include "screens/views/layout/LevelView.hpp"
@@ -285,6 +290,7 @@ void GameController::newGame(const std::shared_ptr<db::LevelData>& level) {
         return;
     }
 
+    storedScore_ = level->score;
     online::AMFServices::getAchievements();
     playMusic("startGame", -1);
     _paused = false;
@@ -487,16 +493,31 @@ std::shared_ptr<IModal> GameController::openModal(const ModalClass& popUpClass, 
 
 void GameController::showAchievement(std::vector<std::string> codes, std::function<void()> callback,
                                      std::size_t index) {
+    if (badgesShowing_ && badgesDone_) handedOn_.push_back(std::move(badgesDone_));
+    badgesShowing_ = true;
+    badgesDone_ = std::move(callback);
+    showBadge(++badgeSequence_, std::move(codes), index);
+}
+
+void GameController::showBadge(int sequence, std::vector<std::string> codes, std::size_t index) {
+    if (sequence != badgeSequence_) return;
     if (index >= codes.size()) {
-        if (callback) callback();
+        badgesShowing_ = false;
+        auto own = std::move(badgesDone_);
+        auto later = std::move(handedOn_);
+        badgesDone_ = nullptr;
+        handedOn_.clear();
+        if (own) own();
+        for (auto& fn : later)
+            if (fn) fn();
         return;
     }
     std::weak_ptr<GameController> weak = std::static_pointer_cast<GameController>(shared_from_this());
     const std::string code = codes[index];
     auto badge = openModal(
         popUp<screens::AchievementsModal>(), {},
-        [weak, codes = std::move(codes), callback = std::move(callback), index](rt::Event&) mutable {
-            if (auto s = weak.lock()) s->showAchievement(std::move(codes), std::move(callback), index + 1);
+        [weak, sequence, codes = std::move(codes), index](rt::Event&) mutable {
+            if (auto s = weak.lock()) s->showBadge(sequence, std::move(codes), index + 1);
         },
         AppParams::MODAL_ACHIEVEMENT, {}, ModalController::KILL_GROUP, 0.5);
     if (auto avatar = std::dynamic_pointer_cast<screens::AchievementsModal>(badge)) avatar->setAchievementId(code);
@@ -527,26 +548,191 @@ void GameController::pauseGame(bool appRequest) {
     if (appRequest) return;
     _gaugesTop->transitionOut()->play();
     _gaugesBottom->transitionOut()->play();
+    openGameMenu();
+}
+
+void GameController::resumeGame(bool appRequest) {
+    setPaused(false);
+    for (const char* name : {GameParams::SOUND_MUSICS, GameParams::SOUND_VOICES})
+        if (const auto& sound = channel(name)->current()) sound->resume();
+    if (appRequest) return;
+    _gaugesTop->transitionIn()->play();
+    _gaugesBottom->transitionIn()->play();
+}
+
+void GameController::openGameMenu() {
     std::weak_ptr<GameController> weak = std::static_pointer_cast<GameController>(shared_from_this());
     auto menu = openModal(popUp<screens::ModalGameMenu>(), {}, {}, AppParams::MODAL_MENU, {},
                           ModalController::KILL_GROUP, 0.5);
-    auto view = menu->display();
     std::weak_ptr<IModal> weakMenu = menu;
-    view->addEventListener(ModalEvent::TRIGGERED, [weak, weakMenu](rt::Event& e) {
-        auto self = weak.lock();
-        if (!self || static_cast<ModalEvent&>(e).action != screens::ModalGameMenu::ACTION_PLAY) return;
-        self->setPaused(false);
-        for (const char* name : {GameParams::SOUND_MUSICS, GameParams::SOUND_VOICES})
-            if (const auto& sound = channel(name)->current()) sound->resume();
-        self->_gaugesTop->transitionIn()->play();
-        self->_gaugesBottom->transitionIn()->play();
-        if (auto m = weakMenu.lock())
-            if (auto out = m->transitonOut()) out->restart();
+    menu->display()->addEventListener(ModalEvent::TRIGGERED, [weak, weakMenu](rt::Event& e) {
+        if (auto self = weak.lock()) self->gameMenuHandler(static_cast<ModalEvent&>(e).action, weakMenu);
     });
-    view->setX(0);
+    menu->display()->setX(0);
 }
 
-void GameController::endGame() { _status = ENDED; }
+void GameController::gameMenuHandler(const std::string& action, const std::weak_ptr<IModal>& menu) {
+    if (action == screens::ModalGameMenu::ACTION_PLAY) {
+        resumeGame();
+        if (auto m = menu.lock())
+            if (auto out = m->transitonOut()) out->restart();
+    } else if (action == screens::ModalGameMenu::ACTION_SETTINGS) {
+        std::weak_ptr<GameController> weak = std::static_pointer_cast<GameController>(shared_from_this());
+        openModal(popUp<screens::ModalSettings>(), {},
+                  [weak](rt::Event&) {
+                      if (auto s = weak.lock(); s && s->isPaused()) s->openGameMenu();
+                  },
+                  AppParams::MODAL_MENU, {}, ModalController::CLOSE_GROUP, 0.5);
+    } else if (action == screens::ModalGameMenu::ACTION_RESTART) {
+        restartGame();
+    } else if (action == screens::ModalGameMenu::ACTION_EXIT) {
+        backToMenu();
+    }
+}
+
+void GameController::endGame() {
+    _status = ENDED;
+    const auto& model = GameModel::instance();
+    const auto level = model->levelData();
+    if (!level) return;
+    auto sum = createGameData(*model, *level);
+    sum->storedScore = storedScore_;
+    const auto earned = AchievementsController::checkAchivement(
+        AchievementsController::LEVEL_END, {rt::Value(level->name), rt::Value(sum->success),
+                                            rt::Value(sum->satisfactionStar), rt::Value(sum->cleanlinessStar)});
+    std::vector<std::string> codes;
+    if (earned.isList())
+        for (const auto& code : earned.asList()->items) codes.push_back(code.asText());
+    std::weak_ptr<GameController> weak = std::static_pointer_cast<GameController>(shared_from_this());
+    auto summary = [weak, sum] {
+        if (auto self = weak.lock()) self->showSummary(sum);
+    };
+    if (codes.empty())
+        summary();
+    else
+        showAchievement(std::move(codes), summary);
+    records_.send(levelRecordArgs(*model, *level, *sum, online::UserObject::instance()->userId()));
+}
+
+void GameController::showSummary(const std::shared_ptr<LevelSum>& sum) {
+    const auto& level = GameModel::instance()->levelData();
+    if (!level || _status != ENDED) return;
+    _gaugesTop->transitionOut()->play();
+    _gaugesBottom->transitionOut()->play();
+    const auto next = nextLevelRow(level->name);
+    sum->nextGame = offersNextGame(next.get(), sum->success);
+    std::weak_ptr<GameController> weak = std::static_pointer_cast<GameController>(shared_from_this());
+    auto heard = std::make_shared<rt::ListenerId>(0);
+    ManagerWarnController::createManager(
+        managerViusal_ + (sum->success ? "approve_right" : "warning_right"), popUp<screens::ModalEOL>(),
+        [weak, heard](rt::Event& e) {
+            auto view = dynamic_cast<rt::DisplayObject*>(e.currentTarget());
+            if (!view) return;
+            *heard = view->addEventListener(ModalEvent::TRIGGERED, [weak](rt::Event& t) {
+                if (auto self = weak.lock()) self->eolHandler(static_cast<ModalEvent&>(t).action);
+            });
+        },
+        [heard](rt::Event& e) {
+            if (auto view = dynamic_cast<rt::DisplayObject*>(e.currentTarget())) view->removeEventListener(*heard);
+        },
+        rt::Value(sum));
+}
+
+void GameController::eolHandler(const std::string& action) {
+    if (action == screens::ModalEOL::ACTION_BACK_TO_MENU)
+        backToMenu();
+    else if (action == screens::ModalEOL::ACTION_REPLAY)
+        restartGame();
+    else if (action == screens::ModalEOL::ACTION_NEXT_LEVEL)
+        nextLevel();
+}
+
+// --- leaving a level -----------------------------------------------------------------
+
+void GameController::leaveLevel() {
+    rt::Tween::resumeAll();
+    _paused = false;
+    ModalController::killAll();
+    ManagerWarnController::reset();
+    badgesShowing_ = false;
+    badgesDone_ = nullptr;
+    handedOn_.clear();
+    ++badgeSequence_;
+    disposeGame();
+}
+
+void GameController::disposeGame() {
+    rt::Tween::killAll();
+    stopListeningToClock();
+    auto clock = GameClock::getInstance();
+    clock->deleteAll();
+    GameClock::clear();
+    if (setup_.floor) {
+        setup_.floor->unlisten();
+        setup_.floor->onFollowUp = nullptr;
+    }
+    clock->stop();
+    floor::InventoryController::clear();
+    if (setup_.floor) setup_.floor->clear();
+    _gaugesBottom->gaugeInventoryQue()->clear();
+    _gaugesTop->gaugeInteraction()->clear();
+}
+
+void GameController::backToMenu() {
+    _status = MENU;
+    leaveLevel();
+    auto line = SceneController::translateScene(_menuScene);
+    if (!line) {
+        SceneController::clearData();
+        return;
+    }
+    line->addCallback([] { SceneController::clearData(); }, line->duration());
+}
+
+void GameController::restartGame() {
+    auto level = GameModel::instance()->levelData();
+    leaveLevel();
+    AssetManager::disposeAllTextures();
+    throughTheNight(std::move(level), false);
+}
+
+void GameController::nextLevel() {
+    const auto& current = GameModel::instance()->levelData();
+    auto next = current ? nextLevelRow(current->name) : nullptr;
+    leaveLevel();
+    if (auto view = _nightScene ? _nightScene->view() : nullptr) view->setFilter(rt::ColorFilter{.brightness = 1 - 0.45, .saturation = 1 - 0.85});
+    throughTheNight(std::move(next), true);
+}
+
+void GameController::throughTheNight(std::shared_ptr<db::LevelData> level, bool brighten) {
+    std::weak_ptr<GameController> weak = std::static_pointer_cast<GameController>(shared_from_this());
+    auto start = [weak, level] {
+        auto self = weak.lock();
+        if (!self || !level) return;
+        auto turn = SceneController::background()->nextBackground("background0");
+        auto line = rt::Timeline::create({.onComplete = [weak, level] {
+            if (auto s = weak.lock()) s->newGame(level);
+        }});
+        if (turn) line->append(turn);
+    };
+    auto arrived = [weak, start, brighten] {
+        auto self = weak.lock();
+        if (!self) return;
+        SceneController::clearData();
+        auto view = self->_nightScene ? self->_nightScene->view() : nullptr;
+        if (brighten && view)
+            rt::Tween::to(view, 2, {{"saturation", 1.0}, {"brightness", 1.0}},
+                          {.ease = rt::Ease::linear(), .onComplete = start});
+        else
+            rt::Tween::delayedCall(2, start);
+    };
+    auto line = SceneController::translateScene(_nightScene);
+    if (!line) {
+        arrived();
+        return;
+    }
+    line->addCallback(arrived, line->duration());
+}
 
 // --- the level clock -----------------------------------------------------------------
 

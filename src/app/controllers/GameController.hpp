@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "app/helpers/LevelRecord.hpp"
 #include "app/helpers/Schedule.hpp"
 #include "app/interfaces/IGameController.hpp"
 #include "app/interfaces/IStoreFloor.hpp"
@@ -126,7 +127,9 @@ public:
                                       rt::Value data = {}, int killExist = 1, double backgroundAlpha = 0);
     /// Shows the achievement badges of `codes` one after another from
     /// `index` (each in the group "achievement", centred on the stage), then
-    /// calls `callback`.
+    /// calls `callback`. A sequence started while another one's badge is on
+    /// screen destroys that badge (same group) and takes the other's
+    /// callback over: it runs after this sequence's own.
     void showAchievement(std::vector<std::string> codes, std::function<void()> callback = {}, std::size_t index = 0);
 
     /// The player's pause: the clock and every running tween held, the
@@ -135,8 +138,23 @@ public:
     void pauseGame(bool appRequest);
     /// pauseGame(false): the shell's pause of a running level.
     void pauseGame() override { pauseGame(false); }
-    /// The end of the level: status "ended".
+    /// The pause menu's "play": the clock, tweens, music and voices resumed;
+    /// unless `appRequest`, the bars in.
+    void resumeGame(bool appRequest = false);
+    /// The end of the level: status "ended", the summary built, the
+    /// end-of-level achievements earned and their badges shown, then the
+    /// bars out and the summary beside the manager; the level record goes
+    /// out as the first badge (or the summary) is asked for.
     void endGame();
+    /// Leaves the level for the menu.
+    void backToMenu();
+    /// The same level again, through the night scene.
+    void restartGame();
+    /// The next row of the level list (the first after the last), through
+    /// the night scene brightening from dark.
+    void nextLevel();
+    /// The level records sent at the ends of levels.
+    [[nodiscard]] const LevelRecordSender& levelRecords() const { return records_; }
 
     [[nodiscard]] bool isPaused() const override { return _paused; }
     [[nodiscard]] const std::shared_ptr<GaugesTop>& gaugesTop() const { return _gaugesTop; }
@@ -162,6 +180,19 @@ public:
 
 private:
     std::shared_ptr<rt::Timeline> changeScene(const std::string& sceneId);
+    void showBadge(int sequence, std::vector<std::string> codes, std::size_t index);
+    void openGameMenu();
+    void gameMenuHandler(const std::string& action, const std::weak_ptr<IModal>& menu);
+    void eolHandler(const std::string& action);
+    void showSummary(const std::shared_ptr<LevelSum>& sum);
+    /// What every way out of a level begins with: tweens resumed, the pause
+    /// flag down, every pop-up and the manager's queue gone, the level torn
+    /// down.
+    void leaveLevel();
+    void disposeGame();
+    /// Through the night scene to a new start of `level` after 2 s and the
+    /// backdrop's turn; `brighten` fades the night scene from dark meanwhile.
+    void throughTheNight(std::shared_ptr<db::LevelData> level, bool brighten);
     void wireBars();
     void onUserDAtaChange();
     void onSceneTranstionBegin();
@@ -200,6 +231,14 @@ private:
     std::string _status = MENU;
     /// The level's special-task kind, read at its start.
     int specialTask_ = 0;
+    /// The level's stored score when it began (the summary's record badge).
+    double storedScore_ = 0;
+    LevelRecordSender records_;
+    /// The badge sequence now showing, and the callbacks to run after it.
+    int badgeSequence_ = 0;
+    bool badgesShowing_ = false;
+    std::function<void()> badgesDone_;
+    std::vector<std::function<void()>> handedOn_;
     std::vector<rt::ScopedListener> clockListeners_;
     std::vector<rt::ScopedListener> startListeners_;
 };
