@@ -179,6 +179,16 @@ struct LevelFlow : korvelo::scene::testing::RegistryTest, testing_support::Onlin
     void runClockTo(double ms) {
         while (clockTime() < ms) run(STEP_MS);
     }
+    /// The pop-ups open in a group by class, oldest first.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> openIn(const std::string& group) {
+        std::vector<std::shared_ptr<T>> out;
+        auto it = korvelo::app::ModalController::instances().find(group);
+        if (it == korvelo::app::ModalController::instances().end()) return out;
+        for (const auto& p : it->second)
+            if (auto t = std::dynamic_pointer_cast<T>(p)) out.push_back(t);
+        return out;
+    }
     [[nodiscard]] std::vector<std::string> tracesWith(const std::string& part) const {
         std::vector<std::string> out;
         for (const auto& line : traces.lines())

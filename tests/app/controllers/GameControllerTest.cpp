@@ -31,17 +31,6 @@ using scene::SceneController;
 
 using Controller = apptest::LevelFlow;
 
-/// The pop-ups open in a group, by their class.
-template <class T>
-int openIn(const std::string& group) {
-    int n = 0;
-    auto it = ModalController::instances().find(group);
-    if (it == ModalController::instances().end()) return 0;
-    for (const auto& p : it->second)
-        if (std::dynamic_pointer_cast<T>(p)) ++n;
-    return n;
-}
-
 /// The music files started on "musics", in order.
 std::vector<std::string> musicStarts(const rt::FakeAudio& audio) {
     std::vector<std::string> out;
@@ -81,29 +70,29 @@ TEST_F(Controller, TheMenuAsksForASignInOnlyWhileNobodyIsSignedInAndASignOutInTh
     game->initMenu();
     run(100);
     EXPECT_EQ(SceneController::currentScene(), game->menuScene()) << "nothing changes for the current menu";
-    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 0) << "only on arrival";
+    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU).size(), 0u) << "only on arrival";
     run(4000);
-    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 1);
+    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU).size(), 1u);
     EXPECT_EQ(musicStarts(*audio), std::vector<std::string>{"opening_scene_full.ogg"});
 
     ModalController::killAll();
     user().setIsLoggedIn(true);
-    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 0);
+    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU).size(), 0u);
     user().setIsLoggedIn(false);
-    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 1) << "signed out in the menu";
+    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU).size(), 1u) << "signed out in the menu";
 
     ModalController::killAll();
     user().setIsLoggedIn(true);
     startLevel(levelRow("level1"));
     user().setIsLoggedIn(false);
-    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 0) << "not in a level";
+    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU).size(), 0u) << "not in a level";
 }
 
 TEST_F(Controller, TheMenuArrivingSignedInPlaysItsMusicWithoutASignIn) {
     user().setIsLoggedIn(true);
     game->initMenu();
     run(4000);
-    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU), 0);
+    EXPECT_EQ(openIn<screens::ModalLogin>(app::AppParams::MODAL_MENU).size(), 0u);
     EXPECT_EQ(musicStarts(*audio), std::vector<std::string>{"opening_scene_full.ogg"});
 }
 

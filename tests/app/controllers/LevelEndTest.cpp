@@ -45,16 +45,6 @@ struct LevelEnd : apptest::LevelFlow {
         model->setCumulativeCleanliness(1000);
         model->setCleanliness(passed ? 1000 : 100);
     }
-    /// The pop-ups open in a group by class, oldest first.
-    template <class T>
-    static std::vector<std::shared_ptr<T>> openIn(const std::string& group) {
-        std::vector<std::shared_ptr<T>> out;
-        auto it = ModalController::instances().find(group);
-        if (it == ModalController::instances().end()) return out;
-        for (const auto& p : it->second)
-            if (auto t = std::dynamic_pointer_cast<T>(p)) out.push_back(t);
-        return out;
-    }
     static std::shared_ptr<screens::ModalEOL> summary() {
         return std::dynamic_pointer_cast<screens::ModalEOL>(ManagerWarnController::currentModal());
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelFlowFixture.hpp"
 #include "app/ModalFixture.hpp"
 #include "app/controllers/ManagerWarnController.hpp"
 #include "app/controllers/ModalController.hpp"
@@ -26,14 +27,8 @@ using app::ManagerWarnController;
 using app::ModalController;
 using scene::SceneController;
 
-/// The floor's answer to "is an interaction in progress", set by hand.
-struct HandLock : scene::IInteractionLock {
-    bool busy = false;
-    [[nodiscard]] bool interactionInProgress() const override { return busy; }
-};
-
 struct ManagerPopUps : scene::testing::RegistryTest {
-    std::shared_ptr<HandLock> lock = std::make_shared<HandLock>();
+    std::shared_ptr<apptest::HandLock> lock = std::make_shared<apptest::HandLock>();
     std::shared_ptr<scene::BaseScene> shop;
     std::vector<std::string> calls;
 
