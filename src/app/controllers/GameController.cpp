@@ -152,6 +152,7 @@ void GameController::resetInstance() {
     if (s->setup_.floor) {
         s->setup_.floor->onFollowUp = nullptr;
         s->setup_.floor->onTaskCompleted = nullptr;
+        s->setup_.floor->onInteractionEnded = nullptr;
     }
     for (auto* bar : {static_cast<rt::DisplayObject*>(s->_gaugesTop.get()),
                       static_cast<rt::DisplayObject*>(s->_gaugesBottom.get())})
@@ -210,10 +211,18 @@ void GameController::init() {
     _gaugesBottom->setVisible(false);
     wireBars();
 
-    if (setup_.floor)
+    if (setup_.floor) {
         setup_.floor->onTaskCompleted = [weak] {
             if (auto self = weak.lock()) self->onSpecilaTaskCompleted();
         };
+        // Without a running clock no heartbeat replays the manager's queue:
+        // a summary held back by an interaction at the clock's completion
+        // opens when that interaction ends.
+        setup_.floor->onInteractionEnded = [] {
+            if (!GameClock::State(GameClock::RUNNING) && !scene::IInteractionLock::inProgress())
+                ManagerWarnController::checkWarning();
+        };
+    }
     startListeners_.push_back(rt::listen(online::UserObject::instance(), online::UserObject::CHANGE, [weak](rt::Event&) {
         if (auto self = weak.lock()) self->onUserDAtaChange();
     }));

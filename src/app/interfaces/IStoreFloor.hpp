@@ -65,10 +65,12 @@ public:
     [[nodiscard]] virtual int taskId() const = 0;
 
     /// Heard by the level flow: an interaction asks the manager to warn the
-    /// player (the record may be none), and the special task's last item is
-    /// done. Set by the level flow, called by the floor.
+    /// player (the record may be none), the special task's last item is
+    /// done, and an interaction has ended (completed or failed, the lock
+    /// free). Set by the level flow, called by the floor.
     std::function<void(const std::shared_ptr<db::ManagerWarningData>&)> onFollowUp;
     std::function<void()> onTaskCompleted;
+    std::function<void()> onInteractionEnded;
 };
 
 }  // namespace korvelo::app

@@ -139,6 +139,21 @@ TEST_F(LevelEnd, TheSummaryOpensPastAManagerMessageAndPastANewerBadgeSequence) {
     EXPECT_TRUE(summary()) << "then the superseded one's";
 }
 
+TEST_F(LevelEnd, ASummaryHeldBackByAnInteractionAtTheCompletionOpensWhenTheInteractionEnds) {
+    runLevel(shortLevel());
+    played(false);
+    GameClock::clear();
+    lock->busy = true;
+    game->endGame();
+    EXPECT_FALSE(summary()) << "held back by the interaction";
+    EXPECT_EQ(ManagerWarnController::waringQue().size(), 1u);
+    floor->onInteractionEnded();
+    EXPECT_FALSE(summary()) << "a hand-over keeps the lock";
+    lock->busy = false;
+    floor->onInteractionEnded();
+    EXPECT_TRUE(summary());
+}
+
 TEST_F(LevelEnd, ThePauseMenuHoldsTheLevelUntilPlayAndSettingsBringItBack) {
     runLevel(shortLevel());
     run(3000);
