@@ -51,7 +51,7 @@ std::shared_ptr<LevelSum> createGameData(const GameModel& model, const db::Level
         sum->specialTaskSummary = rt::numberToText(done) + "/" + std::to_string(level.stcount);
         sum->specialTaskBonus = done / level.stcount * 1000 + (taskDone ? 5000 : 0);
     } else {
-        sum->specialTaskSummary = "-";
+        sum->specialTaskSummary = std::string(1, '-');
     }
 
     sum->success = serviceMet && tidinessMet;

@@ -76,9 +76,9 @@ void OrganizedHolder::setInstanceData(const std::shared_ptr<db::GarmentInstanceD
         else if (grows(growth, "YP", "YN")) numInstances_ = std::floor(data_->growthLength / gapY) - 1;
     }
     if (!std::isfinite(numInstances_)) {
-        rt::trace("OrganizedHolder: slot", data_->placeHolderName, "(" + numberText(data_->placeHolderId) + ")",
+        rt::trace("OrganizedHolder: slot", data_->placeHolderName, std::string("(").append(numberText(data_->placeHolderId)).append(")"),
                   "grows", growth, "over", numberText(data_->growthLength), "with shape",
-                  shape_ ? shape_->shapeName + " (" + numberText(shape_->shapeId) + ")" : std::string("none"),
+                  shape_ ? std::string(shape_->shapeName).append(" (").append(numberText(shape_->shapeId)).append(")") : std::string("none"),
                   "gaps", shape_ ? numberText(shape_->gapX) + ", " + numberText(shape_->gapY) : std::string("none"),
                   ": no finite count, no copy drawn");
         numInstances_ = 0;

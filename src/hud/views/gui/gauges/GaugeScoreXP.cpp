@@ -28,7 +28,7 @@ std::shared_ptr<GaugeScoreXP> GaugeScoreXP::create(const ClipPack& pack) {
 
 std::string GaugeScoreXP::percentText(double fraction) {
     // Nudged before the floor so that 0.29 × 100 shows 29, not 28.
-    return "%" + whole(fraction * 100 + 1e-9);
+    return std::string("%").append(whole(fraction * 100 + 1e-9));
 }
 
 void GaugeScoreXP::setStar(double v) {

@@ -28,6 +28,6 @@ void writeText(const rt::MovieClip& clip, const std::string& path, const std::st
 }
 
 /// "%" followed by the number, as percentages are shown.
-[[nodiscard]] inline std::string percentText(int percent) { return "%" + std::to_string(percent); }
+[[nodiscard]] inline std::string percentText(int percent) { return std::string("%").append(std::to_string(percent)); }
 
 }  // namespace korvelo::screens

@@ -9,7 +9,7 @@
 namespace korvelo::screens {
 
 std::string percentText(double percent) {
-    return "%" + rt::numberToText(percent);
+    return std::string("%").append(rt::numberToText(percent));
 }
 
 double roundHalfUp(double v) {
@@ -23,7 +23,7 @@ double wholePart(double v) {
 }
 
 std::string bonusText(double v) {
-    return (v > 0 ? "+" : "") + rt::numberToText(v);
+    return std::string(v > 0 ? "+" : "").append(rt::numberToText(v));
 }
 
 void setText(const rt::MovieClip& clip, const std::string& path, const std::string& text) {
