@@ -207,6 +207,50 @@ std::shared_ptr<BaseColumn> SceneController::currentView() {
 
 std::shared_ptr<BackgroundRotator> SceneController::background() { return instance()->backdrop_; }
 
+namespace {
+
+/// A paused timeline that plays a scene in or out: from its start the scene
+/// shows and takes no input; at its end the scene stays shown and takes input
+/// (in) or is hidden (out), and the registry tells of it.
+std::shared_ptr<rt::Timeline> playLine(const std::shared_ptr<SceneController>& registry,
+                                       const std::shared_ptr<BaseScene>& scene, bool in) {
+    std::weak_ptr<BaseScene> weak = scene;
+    auto line = rt::Timeline::create({.paused = true, .name = in ? "showScene" : "hideScene"});
+    line->setOnStart([weak] {
+        if (auto s = weak.lock(); s && s->view()) {
+            s->view()->setHidden(false);
+            s->setEnabled(false);
+        }
+    });
+    std::weak_ptr<SceneController> weakRegistry = registry;
+    line->setOnComplete([weak, weakRegistry, in] {
+        auto s = weak.lock();
+        if (!s || !s->view()) return;
+        s->view()->setHidden(!in);
+        s->setEnabled(in);
+        if (auto r = weakRegistry.lock()) {
+            SceneEvent done(in ? SceneEvent::SCENE_SHOWN : SceneEvent::SCENE_HIDDEN, s);
+            r->dispatchEvent(done);
+        }
+    });
+    return line;
+}
+
+/// Plays a built line and keeps it in its slot; a line with nothing to play
+/// is dropped.
+std::shared_ptr<rt::Timeline> startOrDrop(const std::shared_ptr<rt::Timeline>& line,
+                                          std::shared_ptr<rt::Timeline>& slot) {
+    if (!(line->duration() > 0)) {
+        line->kill();
+        return nullptr;
+    }
+    slot = line;
+    line->restart();
+    return line;
+}
+
+}  // namespace
+
 std::shared_ptr<rt::Timeline> SceneController::showScene(const std::shared_ptr<BaseScene>& scene) {
     auto self = instance();
     auto anim = animOf(scene);
@@ -214,37 +258,13 @@ std::shared_ptr<rt::Timeline> SceneController::showScene(const std::shared_ptr<B
     if (auto running = std::exchange(self->showLine_, nullptr)) running->complete(true);
     auto view = scene->view();
     if (auto root = self->root_.lock()) root->addChild(view);
-    std::weak_ptr<BaseScene> weak = scene;
-    auto line = rt::Timeline::create({.paused = true, .name = "showScene"});
-    line->setOnStart([weak] {
-        if (auto s = weak.lock(); s && s->view()) {
-            s->view()->setHidden(false);
-            s->setEnabled(false);
-        }
-    });
-    std::weak_ptr<SceneController> registry = self;
-    line->setOnComplete([weak, registry] {
-        auto s = weak.lock();
-        if (!s || !s->view()) return;
-        s->view()->setHidden(false);
-        s->setEnabled(true);
-        if (auto r = registry.lock()) {
-            SceneEvent shown(SceneEvent::SCENE_SHOWN, s);
-            r->dispatchEvent(shown);
-        }
-    });
+    auto line = playLine(self, scene, true);
     anim->kill();
     const int zoom = zoomOf(*scene);
     appendIf(*line, anim->transitionIn(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat)));
     appendIf(*line, anim->transitionIn(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom));
     appendIf(*line, anim->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
-    if (!(line->duration() > 0)) {
-        line->kill();
-        return nullptr;
-    }
-    self->showLine_ = line;
-    line->restart();
-    return line;
+    return startOrDrop(line, self->showLine_);
 }
 
 std::shared_ptr<rt::Timeline> SceneController::hideScene(const std::shared_ptr<BaseScene>& scene) {
@@ -252,25 +272,7 @@ std::shared_ptr<rt::Timeline> SceneController::hideScene(const std::shared_ptr<B
     auto anim = animOf(scene);
     if (!anim) return nullptr;
     if (auto running = std::exchange(self->hideLine_, nullptr)) running->complete(true);
-    std::weak_ptr<BaseScene> weak = scene;
-    auto line = rt::Timeline::create({.paused = true, .name = "hideScene"});
-    line->setOnStart([weak] {
-        if (auto s = weak.lock(); s && s->view()) {
-            s->view()->setHidden(false);
-            s->setEnabled(false);
-        }
-    });
-    std::weak_ptr<SceneController> registry = self;
-    line->setOnComplete([weak, registry] {
-        auto s = weak.lock();
-        if (!s || !s->view()) return;
-        s->view()->setHidden(true);
-        s->setEnabled(false);
-        if (auto r = registry.lock()) {
-            SceneEvent hidden(SceneEvent::SCENE_HIDDEN, s);
-            r->dispatchEvent(hidden);
-        }
-    });
+    auto line = playLine(self, scene, false);
     anim->kill();
     const int zoom = zoomOf(*scene);
     if (auto chars = started(anim->transitionOut(AnimTiming::GROUP_CHARS, AnimTiming()))) line->insert(chars, 0);
@@ -278,13 +280,7 @@ std::shared_ptr<rt::Timeline> SceneController::hideScene(const std::shared_ptr<B
             anim->transitionOut(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom)))
         line->insert(objects, 0);
     appendIf(*line, anim->transitionOut(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat), zoom));
-    if (!(line->duration() > 0)) {
-        line->kill();
-        return nullptr;
-    }
-    self->hideLine_ = line;
-    line->restart();
-    return line;
+    return startOrDrop(line, self->hideLine_);
 }
 
 namespace {
