@@ -31,6 +31,12 @@ std::shared_ptr<SceneController>& slot() {
 constexpr const char* kTable = "containers";
 /// The plane beat of the groups played in and out.
 constexpr double kBeat = 0.15;
+/// A scene change: the floors start changing at this time, a plane a beat.
+constexpr double kFloorsFrom = 0.35;
+/// Each object group of a change starts this part of the previous one's
+/// duration before its end.
+constexpr double kObjectsOverlap = 0.85;
+constexpr unsigned kAllGroups = AnimTiming::GROUP_SCENE | AnimTiming::GROUP_LAYER | AnimTiming::GROUP_CHARS;
 
 std::shared_ptr<SceneAnim> animOf(const std::shared_ptr<BaseScene>& scene) {
     auto view = scene ? scene->view() : nullptr;
@@ -50,6 +56,28 @@ std::shared_ptr<rt::Timeline> started(std::shared_ptr<rt::Timeline> line) {
 
 void appendIf(rt::Timeline& timeline, const std::shared_ptr<rt::Timeline>& line) {
     if (started(line)) timeline.append(line);
+}
+
+/// A scene's groups in one after another: floors plane by plane, objects
+/// from the back, characters.
+void appendEntrance(rt::Timeline& timeline, SceneAnim& anim, int zoom) {
+    appendIf(timeline, anim.transitionIn(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat)));
+    appendIf(timeline,
+             anim.transitionIn(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom));
+    appendIf(timeline, anim.transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+}
+
+std::shared_ptr<CellAnim> cellAnimOf(const BaseCell& cell) {
+    auto view = cell.view();
+    return view ? view->animation() : nullptr;
+}
+
+/// The camera's pan back to 0, its parallax re-centred even while locked.
+void recentre(const BaseScene& scene) {
+    if (const auto& camera = scene.cameraController()) {
+        camera->setPan(0);
+        camera->updatePan(CameraController::PAN_SECONDS, true);
+    }
 }
 
 }  // namespace
@@ -260,10 +288,7 @@ std::shared_ptr<rt::Timeline> SceneController::showScene(const std::shared_ptr<B
     if (auto root = self->root_.lock()) root->addChild(view);
     auto line = playLine(self, scene, true);
     anim->kill();
-    const int zoom = zoomOf(*scene);
-    appendIf(*line, anim->transitionIn(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat)));
-    appendIf(*line, anim->transitionIn(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom));
-    appendIf(*line, anim->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+    appendEntrance(*line, *anim, zoomOf(*scene));
     return startOrDrop(line, self->showLine_);
 }
 
@@ -283,119 +308,132 @@ std::shared_ptr<rt::Timeline> SceneController::hideScene(const std::shared_ptr<B
     return startOrDrop(line, self->hideLine_);
 }
 
-namespace {
-
-/// Pan 0 and the parallax re-centred over 0.35 s, past the camera's lock.
-void recentre(const BaseScene& scene) {
-    const auto& camera = scene.cameraController();
-    if (!camera) return;
-    camera->setPan(0);
-    camera->updatePan(CameraController::PAN_SECONDS, true);
-}
-
-std::shared_ptr<CellAnim> cellAnimOf(const BaseScene& scene, std::size_t k) {
-    const auto& cells = scene.cells();
-    if (k >= cells.size() || !cells[k]->view()) return nullptr;
-    return cells[k]->view()->animation();
-}
-
-}  // namespace
-
 std::shared_ptr<rt::Timeline> SceneController::translateScene(const std::shared_ptr<BaseScene>& scene,
-                                                               bool destroyOld) {
+                                                              bool destroyOld) {
     auto self = instance();
-    auto anim = animOf(scene);
-    if (!anim || scene == self->current_) return nullptr;
+    auto coming = animOf(scene);
+    if (!coming || scene == self->current_) return nullptr;
     auto old = self->current_;
-    auto oldAnim = animOf(old);
+    auto leaving = animOf(old);
     auto root = self->root_.lock();
-
-    if (old) recentre(*old);
+    if (leaving) {
+        recentre(*old);
+        if (root) root->addChild(old->view());
+    }
     recentre(*scene);
-    if (root && oldAnim) root->addChild(old->view());
     if (root) root->addChild(scene->view());
     if (const auto& camera = scene->cameraController())
-        if (auto zoom = camera->zoomAnim(0)) zoom->complete(false);
+        if (auto zoom = camera->zoomAnim(0)) {
+            // At zoom 0 at once, without the notice or the sound.
+            zoom->complete(false);
+            zoom->kill();
+        }
 
-    std::weak_ptr<BaseScene> weakNew = scene;
-    std::weak_ptr<BaseScene> weakOld = old;
-    std::weak_ptr<SceneController> registry = self;
     auto line = rt::Timeline::create({.paused = true, .name = "translateScene"});
-    line->setOnStart([weakNew, registry] {
-        auto s = weakNew.lock();
+    std::weak_ptr<SceneController> registry = self;
+    std::weak_ptr<BaseScene> arriving = scene, left = old;
+    line->setOnStart([registry, arriving] {
         auto r = registry.lock();
-        if (!s || !r || !s->view()) return;
+        auto s = arriving.lock();
+        if (!r || !s || !s->view()) return;
         s->view()->setHidden(false);
         s->setEnabled(true);
         r->current_ = s;
     });
-    line->setOnComplete([weakNew, weakOld, registry, destroyOld] {
-        auto s = weakNew.lock();
-        auto r = registry.lock();
-        if (!s || !r) return;
-        auto o = weakOld.lock();
-        SceneEvent ended(SceneEvent::TRANSITION_END, s, o);
-        r->dispatchEvent(ended);
-        if (auto a = animOf(s)) a->setState(AnimTiming::IN_COMPLETE);
-        if (!o || !o->view()) return;
-        if (auto a = animOf(o)) a->setState(AnimTiming::OUT_COMPLETE);
-        o->view()->setHidden(true);
-        o->setEnabled(false);
-        o->view()->removeFromParent();
-        if (destroyOld) r->releaseScene(o);
+    // The groups finish one by one; the scenes keep their in-progress
+    // states until the whole change has ended, so the new camera stays
+    // still until then.
+    std::weak_ptr<rt::Timeline> weakLine = line;
+    line->setOnUpdate([weakLine, arriving, left] {
+        auto l = weakLine.lock();
+        if (!l || l->progress() >= 1) return;
+        for (const auto& [scene, state] : {std::pair{arriving.lock(), AnimTiming::IN_PROGRESS},
+                                           std::pair{left.lock(), AnimTiming::OUT_PROGRESS}})
+            if (auto anim = animOf(scene); anim && anim->state() != state) anim->setState(state);
+    });
+    line->setOnComplete([registry, arriving, left, destroyOld] {
+        if (auto r = registry.lock()) r->translationEnded(arriving.lock(), left.lock(), destroyOld);
     });
 
-    const int zoom = zoomOf(*scene);
-    constexpr unsigned all = AnimTiming::GROUP_SCENE | AnimTiming::GROUP_LAYER | AnimTiming::GROUP_CHARS;
-    if (oldAnim) {
-        if (auto in = oldAnim->transitionIn(all)) in->complete(true);
-        oldAnim->kill();
-        if (auto out = anim->transitionOut(all)) out->complete(true);
-        anim->kill();
-        if (auto leaving = started(oldAnim->transitionOut(AnimTiming::GROUP_LAYER | AnimTiming::GROUP_CHARS,
-                                                          AnimTiming().cellsReverse(true).cellsStagger(kBeat))))
-            line->insert(leaving, 0);
-        constexpr double firstMark = 0.35;
-        const std::size_t oldCells = old->cells().size();
-        const std::size_t newCells = scene->cells().size();
-        for (std::size_t k = 0; k < std::max(oldCells, newCells); ++k) {
-            const double at = firstMark + kBeat * static_cast<double>(k);
-            if (k < oldCells) {
-                line->addLabel("cell" + std::to_string(k), at);
-                if (auto cell = cellAnimOf(*old, k))
-                    if (auto out = started(cell->transitionOut(AnimTiming::GROUP_SCENE))) line->insert(out, at);
-            }
-            if (auto cell = cellAnimOf(*scene, k))
-                if (auto in = started(cell->transitionIn(AnimTiming::GROUP_SCENE))) line->insert(in, at);
-            if (k + 1 == oldCells && scene->data())
-                if (auto turn = self->backdrop_->nextBackground(scene->data()->background)) line->insert(turn, at);
-        }
-        std::shared_ptr<rt::Animation> previous;
-        for (std::size_t k = newCells; k-- > 0;) {
-            const auto& cell = scene->cells()[k];
-            if (!cell->data() || cell->data()->phiIndex < zoom) continue;
-            auto objects = cellAnimOf(*scene, k);
-            auto in = objects ? started(objects->transitionIn(AnimTiming::GROUP_LAYER)) : nullptr;
-            if (!in) continue;
-            line->append(in, previous ? -0.85 * previous->duration() : 0);
-            previous = in;
-        }
-        appendIf(*line, anim->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+    if (leaving) {
+        self->changeOver(*line, *old, *scene);
     } else {
-        anim->kill();
-        appendIf(*line, anim->transitionIn(AnimTiming::GROUP_SCENE, AnimTiming().cellsStagger(kBeat)));
-        appendIf(*line,
-                 anim->transitionIn(AnimTiming::GROUP_LAYER, AnimTiming().cellsReverse(true).cellsStagger(kBeat), zoom));
-        appendIf(*line, anim->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+        coming->kill();
+        coming->setState(AnimTiming::IN_PROGRESS);
+        appendEntrance(*line, *coming, zoomOf(*scene));
     }
-    if (oldAnim) oldAnim->setState(AnimTiming::OUT_PROGRESS);
-    anim->setState(AnimTiming::IN_PROGRESS);
-
-    SceneEvent begun(SceneEvent::TRANSITION_BEGIN, scene, old);
-    self->dispatchEvent(begun);
     self->translation_ = line;
+    SceneEvent begin(SceneEvent::TRANSITION_BEGIN, scene, old);
+    self->dispatchEvent(begin);
     line->restart();
     return line;
+}
+
+void SceneController::changeOver(rt::Timeline& line, BaseScene& old, BaseScene& arriving) {
+    const auto& leaving = old.view()->animation();
+    const auto& coming = arriving.view()->animation();
+    // Everything of the old scene in place, everything of the new one out
+    // of sight, and nothing of either running.
+    if (auto in = leaving->transitionIn(kAllGroups)) in->complete(true);
+    leaving->kill();
+    if (auto out = coming->transitionOut(kAllGroups)) out->complete(true);
+    coming->kill();
+    leaving->setState(AnimTiming::OUT_PROGRESS);
+    coming->setState(AnimTiming::IN_PROGRESS);
+
+    // The old characters, then its objects, leave from 0 s, from the back.
+    if (auto away = started(leaving->transitionOut(AnimTiming::GROUP_CHARS | AnimTiming::GROUP_LAYER,
+                                                   AnimTiming().cellsReverse(true).cellsStagger(kBeat))))
+        line.insert(away, 0);
+
+    // The floors change plane by plane; new planes beyond the old ones keep
+    // the beat.
+    const auto& oldCells = old.cells();
+    const auto& newCells = arriving.cells();
+    double turnFrom = kFloorsFrom;
+    for (std::size_t k = 0; k < std::max(oldCells.size(), newCells.size()); ++k) {
+        const double at = kFloorsFrom + kBeat * static_cast<double>(k);
+        if (k < oldCells.size()) {
+            line.addLabel("cell" + std::to_string(k), at);
+            turnFrom = at;
+            if (auto anim = cellAnimOf(*oldCells[k]))
+                if (auto floors = started(anim->transitionOut(AnimTiming::GROUP_SCENE))) line.insert(floors, at);
+        }
+        if (k < newCells.size())
+            if (auto anim = cellAnimOf(*newCells[k]))
+                if (auto floors = started(anim->transitionIn(AnimTiming::GROUP_SCENE))) line.insert(floors, at);
+    }
+    if (arriving.data())
+        if (auto turn = backdrop_->nextBackground(arriving.data()->background, BackgroundRotator::DURATION))
+            line.insert(turn, turnFrom);
+
+    // The objects deepest first, each overlapping most of the one before;
+    // the characters last.
+    const int zoom = zoomOf(arriving);
+    std::shared_ptr<rt::Timeline> previous;
+    for (auto it = newCells.rbegin(); it != newCells.rend(); ++it) {
+        const auto& cell = *it;
+        if (!cell->data() || cell->data()->phiIndex < zoom) continue;
+        auto anim = cellAnimOf(*cell);
+        auto objects = anim ? started(anim->transitionIn(AnimTiming::GROUP_LAYER)) : nullptr;
+        if (!objects) continue;
+        line.append(objects, previous ? -kObjectsOverlap * previous->duration() : 0);
+        previous = objects;
+    }
+    appendIf(line, coming->transitionIn(AnimTiming::GROUP_CHARS, AnimTiming(), zoom));
+}
+
+void SceneController::translationEnded(const std::shared_ptr<BaseScene>& arriving,
+                                       const std::shared_ptr<BaseScene>& old, bool destroyOld) {
+    SceneEvent ended(SceneEvent::TRANSITION_END, arriving, old);
+    dispatchEvent(ended);
+    if (auto anim = animOf(arriving)) anim->setState(AnimTiming::IN_COMPLETE);
+    if (!old || !old->view()) return;
+    if (auto anim = animOf(old)) anim->setState(AnimTiming::OUT_COMPLETE);
+    old->view()->setHidden(true);
+    old->setEnabled(false);
+    old->view()->removeFromParent();
+    if (destroyOld) releaseScene(old);
 }
 
 void SceneController::releaseScene(const std::shared_ptr<BaseScene>& scene) {

@@ -104,22 +104,22 @@ public:
     /// floors; at the end the view is hidden, the scene disabled and
     /// "sceneHidden" is raised. None when nothing moves.
     static std::shared_ptr<rt::Timeline> hideScene(const std::shared_ptr<BaseScene>& scene);
-    /// Changes from the current scene to `scene` over the turning backdrop
-    /// and returns the playing timeline; none for the current scene (or
-    /// none). Both cameras go back to pan 0 and the new one to zoom 0 at once;
-    /// the old view and then the new one go to the top of the root. At 0 s
-    /// the old characters and objects leave (cells back to front, 0.15 s
-    /// apart); the floors change plane by plane at the marks "cell" + k,
-    /// 0.35 + 0.15·k s; the backdrop turns to the new record's background
-    /// from the old scene's last mark (1.35 s); further new planes follow on
-    /// the same beat; then the new objects come in deepest first, each
-    /// overlapping the one before by 85 %, and the characters last. The
-    /// first change (no old scene) plays the new groups in as showScene does,
-    /// without a turn. "transitionBegin" is raised before the first advance,
-    /// which un-hides and enables the new scene and makes it current; at the
-    /// end "transitionEnd", the new scene "STATE_IN_C", the old one
-    /// "STATE_OUT_C", hidden, disabled, off the root, and with `destroyOld`
-    /// released. A change asked for while another runs is not queued: both
+    /// Goes from the current scene to `scene` over the backdrop's turn and
+    /// returns the running timeline (callers add to its end and may restart
+    /// it); none when `scene` is none or already current. Both cameras'
+    /// pans go back to 0 at once; the new camera jumps to zoom 0 silently.
+    /// From 0 s the old characters and objects leave, plane by plane from
+    /// the back; from 0.35 s the floors change plane by plane 0.15 s apart
+    /// (mark "cell" + k for the old plane k); the backdrop turns from the
+    /// mark of the old scene's last plane; then the new objects come in,
+    /// deepest first, each from 15 % of the one before, and the
+    /// characters. Without a current scene the new scene's floors, objects
+    /// and characters come in one after another and the backdrop stays.
+    /// The new scene is current, shown and enabled from the first advance.
+    /// "transitionBegin" is raised before that, "transitionEnd" at the end,
+    /// when the new scene's state becomes "STATE_IN_C" and the old one is
+    /// left "STATE_OUT_C", hidden, disabled and off the root (released with
+    /// destroyOld). A change asked for during another is not queued: both
     /// run to their ends.
     static std::shared_ptr<rt::Timeline> translateScene(const std::shared_ptr<BaseScene>& scene,
                                                         bool destroyOld = false);
@@ -136,6 +136,11 @@ private:
     void putBackdrop();
     void releaseScene(const std::shared_ptr<BaseScene>& scene);
     void appendRows(const BaseScene& scene, const std::string& sceneId) const;
+    /// A change from a current scene: the old scene out plane by plane, the
+    /// new one in over the backdrop's turn.
+    void changeOver(rt::Timeline& line, BaseScene& old, BaseScene& arriving);
+    void translationEnded(const std::shared_ptr<BaseScene>& arriving, const std::shared_ptr<BaseScene>& old,
+                          bool destroyOld);
 
     std::weak_ptr<rt::DisplayObjectContainer> root_;
     std::shared_ptr<BackgroundRotator> backdrop_;
