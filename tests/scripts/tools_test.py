@@ -66,6 +66,11 @@ class ToolCommandLines(unittest.TestCase):
             ("korvelo_sceneview", ["out", "--stagger", "0.15"], "--stagger is for --transitions"),
             ("korvelo_sceneview", ["--transitions", "out", "--stagger", "-1"], "--stagger takes seconds"),
             ("korvelo_sceneview", ["--transitions", "--window"], "--transitions draws strips, not a window"),
+            ("korvelo_sceneview", ["--camera", "--window"], "--camera draws strips, not a window"),
+            ("korvelo_sceneview", ["--camera", "--transitions", "out"], "--camera, --transitions and --journeys draw"),
+            ("korvelo_sceneview", ["--journeys", "--window"], "--journeys draws strips, not a window"),
+            ("korvelo_sceneview", ["--journeys", "out", "level1"], "--journeys takes no scene ids"),
+            ("korvelo_sceneview", ["--camera", "out", "--stagger", "0.1"], "--stagger is for --transitions"),
         ]
         for tool, args, message in cases:
             with self.subTest(tool=tool, args=args):
@@ -104,7 +109,9 @@ class ToolCommandLines(unittest.TestCase):
 
     def test_the_scene_viewer_writes_a_sheet_per_scene(self):
         # The night street: five zooms of one column, each 960 x 540 at half
-        # size under a title, with a caption line and a margin.
+        # size under a title, with a caption line and a margin. Each frame
+        # is where the camera put the scene; a frame apart from the resting
+        # state would fail the run.
         result = run("korvelo_sceneview", self.dir.name, "night", cwd=self.dir.name)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(os.listdir(self.dir.name), ["night.png"])

@@ -14,6 +14,8 @@ namespace atlas {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+/// Width of the store's floors and back wall: 1110 / 0.68 and a little more.
+constexpr int kStoreSpan = 1640;
 const Color kOakDark = Color::hex(0xB88A5E);
 const Color kMetal = Color::hex(0x9BA3AD);
 const Color kGlass = Color::hex(0xBFE3EA);
@@ -429,8 +431,11 @@ rt::PixelMap pavement(int w, int h, bool night) {
         c.stroke(Path().moveTo(cx + (x - cx) * 0.86, 0).lineTo(x, h), 1.5, stone.shade(-0.22f));
     for (double y : {h * 0.4, h * 0.75}) c.stroke(Path().moveTo(0, y).lineTo(w, y), 1.5, stone.shade(-0.2f));
     c.fill(Path().rect(0, 0, w, 4), stone.shade(-0.3f));
+    // The lamps' light, under the lamps that stand at 0.12 and 0.88 of the
+    // frame's width on the front plane (the pavement is centred on it).
     if (night)
-        for (double x : {0.12, 0.88}) c.fill(Path().ellipse(w * x, h * 0.5, 80, 14), Color::hex(0xFFD27A, 0.25f));
+        for (double x : {0.12, 0.88})
+            c.fill(Path().ellipse((w - 960) / 2.0 + 960 * x, h * 0.5, 80, 14), Color::hex(0xFFD27A, 0.25f));
     return toPixels(c);
 }
 
@@ -500,6 +505,14 @@ rt::PixelMap backdrop(int kind) {  // 555 × 325, shown at 1110 × 650
                 c.fill(Path().ellipse(rnd.range(0, 555), rnd.range(0, 260), r, r), Color::hex(0xFFFFFF, 0.8f));
             }
         }
+    }
+    // The street's road under the pavement: it shows below the front plane
+    // when the camera stands back (zoom -1, the plane scaled 0.87).
+    if (kind == 0 || kind == 3) {
+        const Color road = kind == 0 ? Color::hex(0x6E7480) : Color::hex(0x262C3C);
+        c.fill(Path().rect(0, 300, 555, 25), road);
+        c.fill(Path().rect(0, 300, 555, 2), road.shade(-0.25f));
+        for (double x = 12; x < 555; x += 48) c.fill(Path().rect(x, 312, 22, 2), road.shade(0.35f));
     }
     return toPixels(c);
 }
@@ -571,12 +584,14 @@ rt::PixelMap storeInside() {  // 900 × 400, seen through the windows
     return toPixels(c);
 }
 
-rt::PixelMap buildings(bool far) {  // 1110 × 360 (near) or 1110 × 420 (far)
-    int h = far ? 420 : 360;
-    Canvas c(1110, h);
+// Wide enough to reach past the frame on their planes behind the store
+// front under a full pan, at every zoom of the night street.
+rt::PixelMap buildings(bool far) {  // 1300 × 360 (near) or 1400 × 420 (far)
+    const int h = far ? 420 : 360, span = far ? 1400 : 1300;
+    Canvas c(span, h);
     Seeded rnd(far ? "skyline" : "buildings");
     Color body = far ? Color::hex(0x27335C) : Color::hex(0x343F66);
-    for (double x = 0; x < 1110;) {
+    for (double x = 0; x < span;) {
         double w = rnd.range(70, 150), top = rnd.range(far ? 60 : 40, far ? 260 : 200);
         c.shape(Path().rect(x, top, w, h - top), body.shade(float(rnd.range(-0.06, 0.06))), 2, nullptr, 1.5);
         if (!far)
@@ -641,11 +656,16 @@ const std::map<std::string, Painting>& table() {
         {"tagscanner-on", [] { return tagScanner(true); }},
         {"background-cashpoint", cashBackWall},
         {"cashpoint_insideDesk", cashInsideDesk},
-        {"floorStore", [] { return planks(1420, 44, kOak, 90); }},
+        // The store's floors and back wall, drawn for the front plane, still
+        // reach from column to column (1110 units apart) on its deepest
+        // plane (scaled 0.68) and past the frame's edges under a full pan.
+        {"floorStore", [] { return planks(kStoreSpan, 44, kOak, 90); }},
         {"floorCabin", [] { return planks(2220, 44, Color::hex(0xE2C29E), 110); }},
-        {"floorMenu", [] { return pavement(1110, 44, false); }},
-        {"floorNight", [] { return pavement(1110, 44, true); }},
-        {"wallStore", [] { return storeWall(1420, 560, false); }},
+        // Pavements reach past the frame on the plane behind the front one
+        // under a full pan.
+        {"floorMenu", [] { return pavement(1400, 44, false); }},
+        {"floorNight", [] { return pavement(1400, 44, true); }},
+        {"wallStore", [] { return storeWall(kStoreSpan, 560, false); }},
         {"wallCabin", [] { return storeWall(2220, 560, true); }},
         {"background0", [] { return backdrop(0); }},
         {"background1", [] { return backdrop(1); }},

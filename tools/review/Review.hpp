@@ -20,6 +20,9 @@
 //     sheet.add(s.frame(), "zoom 0, column 1");
 //     sheet.save("sheet.png");
 //
+// pixelsApart(a, b) tells whether two frames match within a pixel (the same
+// scene placed two ways).
+//
 // Errors (a content folder that does not load, an atlas missing) throw
 // std::runtime_error with the reason.
 
@@ -92,6 +95,12 @@ private:
     db::LoadedContent content_;
     std::shared_ptr<rt::ClipLibrary> clips_;
 };
+
+/// How many pixels of either frame find no pixel of like colour (each
+/// channel within `tolerance`) at the same place or one pixel beside it in
+/// the other: 0 when the two pictures match within a pixel. Frames of
+/// different sizes differ everywhere.
+[[nodiscard]] std::size_t pixelsApart(const rt::PixelMap& a, const rt::PixelMap& b, int tolerance = 24);
 
 class Sheet {
 public:

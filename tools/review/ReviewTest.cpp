@@ -75,3 +75,19 @@ TEST(ReviewSheet, LaysFramesOutInRowsWithRoomForCaptions) {
     EXPECT_EQ(r->width(), 16 + 10 + 16);
     EXPECT_EQ(r->height(), 16 + 2 * (10 + 22 + 16));
 }
+
+TEST(ReviewCompare, FramesMatchWithinAPixelOrCountWhatDiffers) {
+    // A dark square on a light ground, moved by 0, 1 and 3 pixels.
+    auto square = [](int offset, std::uint32_t ink) {
+        rt::PixelMap p(40, 30, 0xFFF0F0F0);
+        p.fillRect(10 + offset, 8, 12, 10, ink);
+        return p;
+    };
+    const rt::PixelMap base = square(0, 0xFF203040);
+    EXPECT_EQ(review::pixelsApart(base, base), 0u);
+    EXPECT_EQ(review::pixelsApart(base, square(1, 0xFF203040)), 0u) << "one pixel beside counts as matching";
+    EXPECT_EQ(review::pixelsApart(base, square(0, 0xFF283848)), 0u) << "within the tolerance";
+    EXPECT_EQ(review::pixelsApart(base, square(3, 0xFF203040)), 2u * 2 * 2 * 10) << "two columns at each side, in each frame";
+    EXPECT_EQ(review::pixelsApart(base, square(0, 0xFF2060A0)), 2u * 12 * 10) << "another colour";
+    EXPECT_EQ(review::pixelsApart(base, rt::PixelMap(41, 30)), 41u * 30) << "another size";
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scene/controllers/CameraController.hpp"
 #include "scene/helpers/animation/AnimTiming.hpp"
 #include "scene/helpers/animation/ColumnAnim.hpp"
 #include "scene/helpers/animation/SceneAnim.hpp"
@@ -9,6 +10,7 @@
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/views/CellView.hpp"
 #include "scene/views/ColumnView.hpp"
+#include "scene/views/ParallaxSprite.hpp"
 #include "scene/views/SceneView.hpp"
 
 namespace korvelo::review {
@@ -19,6 +21,7 @@ ShownScene::ShownScene(Session& session, const std::shared_ptr<db::SceneData>& r
     addBackdrop(session, *record);
     scene_ = scene::BaseModel::create<scene::BaseScene>(record);
     root_->addChild(scene_->view());
+    scene_->view()->animation()->setState(scene::AnimTiming::IN_COMPLETE);
 }
 
 ShownScene::ShownScene(Session& session, std::shared_ptr<scene::BaseScene> registered,
@@ -45,6 +48,8 @@ ShownScene::~ShownScene() {
     if (backdrop_) backdrop_->removeFromParent(true);
 }
 
+scene::CameraController& ShownScene::camera() const { return *scene_->cameraController(); }
+
 scene::SceneAnim& ShownScene::animation() const { return *scene_->view()->animation(); }
 
 int ShownScene::columns() const {
@@ -61,6 +66,8 @@ void ShownScene::rest(int z, int c) {
         v->setScale(s);
         v->setPosition(cx * (1 - s), cy * (1 - s));
         v->setShow(p < z ? 0 : 1);
+        v->setHaze(scene::CellView::hazeAt(p - z));
+        if (auto wrapper = std::dynamic_pointer_cast<scene::ParallaxSprite>(v->parent())) wrapper->setX(0);
         for (const auto& column : cell->columns()) {
             column->view()->setVisible(column->data()->index == c);
             // As the camera leaves its planes after a zoom: the planes in

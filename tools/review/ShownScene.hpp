@@ -4,10 +4,15 @@
 //
 // Resting state of the camera at zoom z and column c: each cell of depth p
 // is scaled by width(p − z) / width(p) about the column's centre
-// (1110 c + 480, 270), cells with p < z are hidden, the scene view stands at
+// (1110 c + 480, 270) with the haze of its depth behind z, cells with p < z
+// are hidden, the parallax stands at its centre, the scene view stands at
 // x = −1110 c and only column c of each cell shows; the columns of the cells
 // in front of z stand played out, the others played in. The scene's backdrop is
 // drawn behind at 1110 × 650 from y = −100.
+//
+// A scene built from its record stands as the scene registry leaves one
+// that has come in (its builder "STATE_IN_C"), so its own camera obeys its
+// setters too.
 
 #include <memory>
 
@@ -17,6 +22,7 @@
 #include "scene/models/layout/BaseScene.hpp"
 
 namespace korvelo::scene {
+class CameraController;
 class SceneAnim;
 }
 
@@ -36,11 +42,12 @@ public:
     ShownScene& operator=(const ShownScene&) = delete;
 
     [[nodiscard]] scene::BaseScene& scene() const { return *scene_; }
+    [[nodiscard]] scene::CameraController& camera() const;
     /// The scene view's transition builder.
     [[nodiscard]] scene::SceneAnim& animation() const;
     /// Columns of the first cell (1 for a scene without cells).
     [[nodiscard]] int columns() const;
-    /// Puts the scene where the camera rests at zoom z on column c.
+    /// Puts the scene by hand where the camera rests at zoom z on column c.
     void rest(int z, int c);
 
 private:
