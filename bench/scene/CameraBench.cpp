@@ -9,13 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
+#include "LayoutFile.hpp"
 
-#include <pugixml.hpp>
-
-#include "data/db/emulator/ContentLoader.hpp"
-#include "data/db/tables/Registration.hpp"
 #include "runtime/Time.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/tween/Tween.hpp"
@@ -28,16 +23,7 @@ using namespace korvelo;
 
 namespace {
 
-std::shared_ptr<db::SceneData> level7() {
-    std::ifstream in(std::string(KORVELO_CONTENT_DIR) + "/layouts/levelLayout7.xml", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    db::registerContentTypes();
-    pugi::xml_document doc;
-    doc.load_buffer(text.data(), text.size());
-    return db::convertLayout(doc, text, "levelLayout7.xml");
-}
+std::shared_ptr<db::SceneData> level7() { return bench::layoutOf("levelLayout7.xml"); }
 
 /// Level7 on a stage, come in (so the camera obeys), without pictures
 /// (the camera moves planes, not pixels).

@@ -10,14 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
+#include "LayoutFile.hpp"
 
-#include <pugixml.hpp>
-
-#include "data/db/emulator/ContentLoader.hpp"
 #include "data/db/tables/DataBase.hpp"
-#include "data/db/tables/Registration.hpp"
 #include "media/AssetManager.hpp"
 #include "runtime/Random.hpp"
 #include "runtime/Time.hpp"
@@ -38,16 +33,7 @@ using scene::SceneController;
 
 namespace {
 
-std::shared_ptr<db::SceneData> layoutOf(const std::string& file) {
-    std::ifstream in(std::string(KORVELO_CONTENT_DIR) + "/layouts/" + file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    db::registerContentTypes();
-    pugi::xml_document doc;
-    doc.load_buffer(text.data(), text.size());
-    return db::convertLayout(doc, text, file);
-}
+using bench::layoutOf;
 
 /// The registry on a stage with level7 and its cabin area created, without
 /// pictures (what is measured moves layers, not pixels), the backdrops

@@ -76,6 +76,16 @@ namespace {
 
 using Shown = review::ShownScene;
 
+/// Whether every id names a layout; says which one does not.
+bool allKnown(review::Session& session, const std::vector<std::string>& ids) {
+    for (const auto& id : ids)
+        if (!session.sceneRecord(id)) {
+            std::fprintf(stderr, "korvelo_sceneview: no scene '%s'\n", id.c_str());
+            return false;
+        }
+    return true;
+}
+
 /// Runs the clock until an animation of the camera has ended.
 void runOut(review::Session& session, const std::shared_ptr<rt::Timeline>& line) {
     constexpr int kLongest = 10 * 60;
@@ -94,11 +104,7 @@ int sheets(const std::filesystem::path& out, const std::vector<std::string>& ids
     review::Session session({});
     auto root = rt::make<rt::Sprite>();
     session.stage()->scene()->addChild(root);
-    for (const auto& id : ids)
-        if (!session.sceneRecord(id)) {
-            std::fprintf(stderr, "korvelo_sceneview: no scene '%s'\n", id.c_str());
-            return 1;
-        }
+    if (!allKnown(session, ids)) return 1;
     std::filesystem::create_directories(out);
     int failed = 0;
     for (const auto& record : session.content().scenes) {
@@ -165,11 +171,7 @@ int cameraStrips(const std::filesystem::path& out, std::vector<std::string> ids,
     auto root = rt::make<rt::Sprite>();
     session.stage()->scene()->addChild(root);
     if (ids.empty()) ids = {"level3", "menu"};
-    for (const auto& id : ids)
-        if (!session.sceneRecord(id)) {
-            std::fprintf(stderr, "korvelo_sceneview: no scene '%s'\n", id.c_str());
-            return 1;
-        }
+    if (!allKnown(session, ids)) return 1;
     std::filesystem::create_directories(out);
     for (const auto& id : ids) {
         const auto record = session.sceneRecord(id);
@@ -220,11 +222,7 @@ int strips(const std::filesystem::path& out, std::vector<std::string> ids, doubl
     auto root = rt::make<rt::Sprite>();
     session.stage()->scene()->addChild(root);
     if (ids.empty()) ids = {"menu", "level3", "cabinArea3"};
-    for (const auto& id : ids)
-        if (!session.sceneRecord(id)) {
-            std::fprintf(stderr, "korvelo_sceneview: no scene '%s'\n", id.c_str());
-            return 1;
-        }
+    if (!allKnown(session, ids)) return 1;
     std::filesystem::create_directories(out);
     for (const auto& id : ids) {
         Shown shown(session, session.sceneRecord(id), root);
