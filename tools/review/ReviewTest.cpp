@@ -87,7 +87,10 @@ TEST(ReviewCompare, FramesMatchWithinAPixelOrCountWhatDiffers) {
     EXPECT_EQ(review::pixelsApart(base, base), 0u);
     EXPECT_EQ(review::pixelsApart(base, square(1, 0xFF203040)), 0u) << "one pixel beside counts as matching";
     EXPECT_EQ(review::pixelsApart(base, square(0, 0xFF283848)), 0u) << "within the tolerance";
-    EXPECT_EQ(review::pixelsApart(base, square(3, 0xFF203040)), 2u * 2 * 2 * 10) << "two columns at each side, in each frame";
+    // Moved by 3: in each frame two columns of ink find only ground beside
+    // them (10 rows), and two columns of ground only ink, but for the top
+    // and bottom rows, which find ground above or below (8 rows).
+    EXPECT_EQ(review::pixelsApart(base, square(3, 0xFF203040)), 2u * (2 * 10 + 2 * 8));
     EXPECT_EQ(review::pixelsApart(base, square(0, 0xFF2060A0)), 2u * 12 * 10) << "another colour";
     EXPECT_EQ(review::pixelsApart(base, rt::PixelMap(41, 30)), 41u * 30) << "another size";
 }
