@@ -125,7 +125,16 @@ void BM_TwentyWalkersStep(benchmark::State& state) {
     Registered shown;
     rt::seedRandom(7);
     const auto destinations = Registered::rowsOf("level7");
-    const auto entrance = shown.level->findContainer("tagscanners");
+    // The walkers start at the store's entrance.
+    std::shared_ptr<scene::BaseContainer> entrance;
+    for (const auto& v : db::DataBase::table("containers")->rows()->items)
+        if (auto r = v.recordAs<db::NavPathData>(); !entrance && r && r->sceneId == "level7" && r->layerData &&
+                                                    r->layerData->isEntrance)
+            entrance = shown.level->findContainer(r->containerName);
+    if (!entrance || destinations.empty()) {
+        state.SkipWithError("level7 has no entrance or no destinations");
+        return;
+    }
     struct Walker {
         std::shared_ptr<scene::BaseLayer> layer;
         std::shared_ptr<scene::PathFinder> finder;
