@@ -10,13 +10,11 @@
 #include <memory>
 
 #include "app/Korvelo.hpp"
-#include "app/controllers/GameController.hpp"
-#include "media/AssetManager.hpp"
+#include "app/GameShutdown.hpp"
 #include "online/RunSummary.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/audio/Audio.hpp"
 #include "runtime/platform/Application.hpp"
-#include "scene/controllers/SceneController.hpp"
 
 using namespace korvelo;
 
@@ -37,27 +35,12 @@ int main() {
         app::Korvelo::Services services;
         services.loader = std::make_shared<app::ContentStartupLoader>();
         services.renderer = renderer;
-        std::weak_ptr<rt::Stage> stage = application->stage();
-        services.root.gameController = [stage](const std::shared_ptr<const rt::ClipLibrary>& clips) {
-            const auto& controller = app::GameController::instance();
-            app::GameController::Setup setup;
-            setup.stage = stage.lock();
-            setup.pack = clips;
-            controller->configure(std::move(setup));
-            return controller;
-        };
+        services.root.gameController = app::gameControllerMaker(application->stage());
         auto shell = app::Korvelo::create(application->stage(), std::move(services));
         rt::FrameLoop::instance().run(60);
 
         const int status = shell->exitStatus();
-        shell->dispose();
-        shell.reset();
-        app::GameController::resetInstance();
-        scene::SceneController::resetInstance();
-        application->stage()->removeChildren(0, -1);
-        renderer.reset();
-        AssetManager::disposeAllTextures();
-        AssetManager::resetInstance();
+        app::shutDownGame(shell, application->stage());
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvelo: %s\n", e.what());
