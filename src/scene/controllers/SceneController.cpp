@@ -11,6 +11,7 @@
 #include "scene/controllers/CameraController.hpp"
 #include "scene/events/SceneEvent.hpp"
 #include "scene/helpers/animation/CellAnim.hpp"
+#include "scene/helpers/animation/GroupTimelines.hpp"
 #include "scene/helpers/animation/SceneAnim.hpp"
 #include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
@@ -50,7 +51,7 @@ int zoomOf(const BaseScene& scene) {
 
 /// A built group timeline set going inside a timeline of the registry.
 std::shared_ptr<rt::Timeline> started(std::shared_ptr<rt::Timeline> line) {
-    if (line) line->restart();
+    if (line) GroupTimelines::start(*line);
     return line;
 }
 

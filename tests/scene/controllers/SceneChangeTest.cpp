@@ -156,6 +156,61 @@ TEST_F(SceneChange, FromFourPlanesToTwoTheOldPlanesBeyondOnlyLeaveAndTheTurnWait
     EXPECT_GE(movedAt("shopCrate1_0"), 0.8 + BackgroundRotator::DURATION);
 }
 
+TEST_F(SceneChange, NoLayerOfTheNewSceneShowsBeforeItsTurn) {
+    // A street at night, as the night scene is laid out: lamps before the
+    // pavement, a shop front, far buildings without a floor, and a skyline
+    // shown without movement on the deepest plane, beyond the old planes.
+    registerLayout(storeScene("cabins", 3, "background2"));
+    registerLayout(layout(
+        "street",
+        cell("streetFront", 0,
+             column("street0", animatedLayer("pavement", "FlipUpCC", "FlipDown", 0, "wide") +
+                                   animatedLayer("lamps", "PopUp", "PopDown", 1))) +
+            cell("streetShop", 1,
+                 column("street1", animatedLayer("shopFloor", "FlipUpCC", "FlipDown", 0, "wide") +
+                                       animatedLayer("shopFront", "FlipUp", "FlipDownCC", 1))) +
+            cell("streetFar", 2, column("street2", animatedLayer("buildings", "DropDown", "LiftUp", 1))) +
+            cell("streetSky", 3,
+                 column("street3", animatedLayer("skyline", "emptyIn", "emptyOut", 0, "wide") +
+                                       animatedLayer("moon", "DropDown", "LiftUp", 1))),
+        "background3"));
+    arrived("cabins");
+    auto street = SceneController::createScene("street");
+    auto line = SceneController::translateScene(street);
+    ASSERT_TRUE(line);
+
+    // The first time each layer shows, from the change's start.
+    std::map<std::string, double> shownAt;
+    auto look = [&](double t) {
+        for (const auto& c : street->cells())
+            for (const auto& col : c->columns())
+                for (const auto& l : col->layers())
+                    if (l->view()->animation()->show() != 0) shownAt.try_emplace(l->data()->layerName, t);
+    };
+    look(0);
+    const double start = now();
+    while (now() - start < line->duration() + 0.1) {
+        run(kStep);
+        look(now() - start);
+    }
+
+    const double objectsFrom = 0.35 + 2 * 0.15 + BackgroundRotator::DURATION;  // after the turn
+    for (const auto& [name, from] : std::vector<std::pair<std::string, double>>{{"pavement", 0.35},
+                                                                                {"shopFloor", 0.5},
+                                                                                {"skyline", 0.8},
+                                                                                {"moon", objectsFrom},
+                                                                                {"buildings", objectsFrom},
+                                                                                {"shopFront", objectsFrom},
+                                                                                {"lamps", objectsFrom}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(shownAt.contains(name)) << "shown by the end";
+        EXPECT_GE(shownAt[name], from - 1e-9) << "not before its turn";
+        if (name == "skyline" || name.ends_with("loor") || name == "pavement")
+            EXPECT_LE(shownAt[name], from + kStep + 1e-6) << "on its plane's beat";
+        EXPECT_EQ(layerNamed(street, name)->view()->animation()->state(), AnimTiming::IN_COMPLETE);
+    }
+}
+
 TEST_F(SceneChange, TheNewSceneIsCurrentFromTheFirstStepAndTheOldOneLeftBehindAtTheEnd) {
     registerLayout(storeScene("shop", 2, "background1"));
     registerLayout(storeScene("store", 3, "background2", true));

@@ -69,7 +69,8 @@ std::shared_ptr<rt::Tween> fromRest(const AnimParams& params, bool startAt, doub
 using Ends = std::pair<rt::Object, rt::Object>;
 
 /// "emptyIn" and "emptyOut": `show` taken out of every tween of the target,
-/// then set at once.
+/// then set at once; held instead when the parameters ask for a paused
+/// tween, to take effect when it is played or its timeline reaches it.
 std::shared_ptr<rt::Tween> empty(const AnimParams& params, double show) {
     auto target = params.target();
     if (!target) return nullptr;
@@ -78,6 +79,7 @@ std::shared_ptr<rt::Tween> empty(const AnimParams& params, double show) {
     rt::Tween::killTweensOf(handle, {"show"});
     rt::TweenOptions options;
     options.overwrite = rt::Overwrite::Auto;
+    options.paused = params.paused();
     return rt::Tween::to(handle, 0, {{"show", show}}, std::move(options));
 }
 

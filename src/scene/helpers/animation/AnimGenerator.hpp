@@ -29,8 +29,9 @@
 // values applied when built) and the ease from the parameters; without
 // startAt they run from the target's present values. "emptyIn" and
 // "emptyOut" first take `show` out of every tween of the target, then set it
-// through a zero-duration tween that runs at once (auto overwrite); they
-// ignore startAt and the parameters' timing.
+// through a zero-duration tween that runs at once (auto overwrite), or is
+// held until it is played when the parameters say paused; they ignore
+// startAt and the rest of the parameters' timing.
 
 #include <memory>
 #include <string_view>

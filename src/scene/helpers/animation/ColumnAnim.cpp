@@ -40,7 +40,9 @@ std::vector<std::shared_ptr<rt::Animation>> ColumnAnim::collect(const Build& b) 
         auto view = layer->view();
         auto anim = view ? view->animation() : nullptr;
         if (!anim || !selected(*anim, b.bit, b.in)) continue;
-        auto tween = b.in ? anim->transitionIn(nullptr, b.defaultPositon) : anim->transitonOut(nullptr, b.defaultPositon);
+        // Held until placed, so that a transition with no length acts when
+        // the group's timeline reaches it, not when the build is made.
+        auto tween = anim->heldTransition(b.in, b.defaultPositon);
         if (!tween) continue;
         tween->play();
         std::weak_ptr<rt::Tween> weak = tween;

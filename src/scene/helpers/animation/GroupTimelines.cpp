@@ -35,7 +35,14 @@ void GroupTimelines::stopTimeline(const std::shared_ptr<rt::Timeline>& timeline)
 
 void GroupTimelines::startChild(const std::shared_ptr<rt::Timeline>& child, const std::string& label) {
     child->addLabel(label, child->duration());
-    child->restart();
+    start(*child);
+}
+
+void GroupTimelines::start(rt::Timeline& line) {
+    if (line.duration() > 0)
+        line.restart();
+    else
+        line.play();
 }
 
 std::shared_ptr<rt::Timeline> GroupTimelines::registered(bool in, unsigned bit) const {
@@ -103,7 +110,7 @@ std::shared_ptr<rt::Timeline> GroupTimelines::build(bool in, unsigned group, con
             line->appendMultiple(children, 0, AnimTiming::align(placing.align), placing.stagger);
         state_ = in ? AnimTiming::IN_PROGRESS : AnimTiming::OUT_PROGRESS;
 
-        if (line->duration() <= 0) {
+        if (line->children().empty()) {
             stopTimeline(line);
             unregister(in, key, line.get());
             continue;
@@ -118,7 +125,7 @@ std::shared_ptr<rt::Timeline> GroupTimelines::build(bool in, unsigned group, con
         else
             combined->append(line);
     }
-    if (!combined || combined->duration() <= 0) {
+    if (!combined || combined->children().empty()) {
         stopTimeline(combined);
         return nullptr;
     }

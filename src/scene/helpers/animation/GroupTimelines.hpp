@@ -10,8 +10,10 @@
 // level's reverse, align and stagger; the state becomes the direction's
 // in-progress state. A single-bit mask returns that group timeline itself;
 // several bits go into one combined timeline, one after another (Serial) or
-// all from 0 (Together). Group timelines without duration are dropped, and a
-// build without duration returns null. The returned timeline's completion
+// all from 0 (Together). Group timelines that hold nothing are dropped, and
+// a build that holds nothing returns null; one whose children have no
+// length (layers shown or hidden at once) is kept, so they act at its place
+// in the caller's timeline. The returned timeline's completion
 // sets the direction's complete state.
 //
 // A group timeline's completion removes its table entry only while the
@@ -72,6 +74,11 @@ public:
     /// A child builder's timeline taken by its parent: labelled at its end
     /// and started from its beginning.
     static void startChild(const std::shared_ptr<rt::Timeline>& child, const std::string& label);
+    /// Sets a built timeline going from its beginning, to run where it is
+    /// placed. One without length (layers shown or hidden at once) is only
+    /// unpaused: started, it would be at its end at once, before the
+    /// timeline it is placed in reaches it.
+    static void start(rt::Timeline& line);
 
 private:
     using Table = std::map<std::string, std::shared_ptr<rt::Timeline>>;

@@ -122,6 +122,12 @@ std::shared_ptr<rt::Tween> LayerAnim::transitonOut(const AnimParams* params, boo
     return build(false, params, defaultPositon);
 }
 
+std::shared_ptr<rt::Tween> LayerAnim::heldTransition(bool in, bool defaultPositon) {
+    AnimParams held = in ? inParams_ : outParams_;
+    held.setPaused(true);
+    return build(in, &held, defaultPositon);
+}
+
 std::shared_ptr<rt::Tween> LayerAnim::build(bool in, const AnimParams* params, bool defaultPositon) {
     auto layer = layer_.lock();
     if (!layer || !layer->data()) return nullptr;

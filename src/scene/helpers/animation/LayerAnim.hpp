@@ -58,6 +58,11 @@ public:
 
     std::shared_ptr<rt::Tween> transitionIn(const AnimParams* params = nullptr, bool defaultPositon = true) override;
     std::shared_ptr<rt::Tween> transitonOut(const AnimParams* params = nullptr, bool defaultPositon = true) override;
+    /// The in- or out-transition built from the animator's own parameters
+    /// but held (paused): for a builder that places it in a timeline, so
+    /// that even a zero-duration one ("emptyIn", "emptyOut") takes effect
+    /// only when that timeline reaches it. Start values still apply at once.
+    std::shared_ptr<rt::Tween> heldTransition(bool in, bool defaultPositon = true);
 
     [[nodiscard]] const std::string& state() const override { return state_; }
     void setState(std::string state) override { state_ = std::move(state); }

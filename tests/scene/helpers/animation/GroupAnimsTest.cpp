@@ -8,6 +8,7 @@
 #include <map>
 
 #include "scene/helpers/animation/AnimFixture.hpp"
+#include "scene/helpers/animation/GroupTimelines.hpp"
 
 using namespace korvelo;
 using namespace korvelo::scene;
@@ -242,6 +243,59 @@ TEST_F(GroupAnims, ABuildWhoseMovingChildrenAreAllOutOfSightReturnsNothingWhileT
     start = poses();
     run(0.3);
     EXPECT_TRUE(movedSince(start, 0, 0, "object")) << "the column beside the camera runs";
+}
+
+TEST_F(GroupAnims, ALayerShownOrHiddenAtOnceWaitsForItsGroupsTurn) {
+    // A back wall that has no movement: it is shown or hidden in no time,
+    // when its group's timeline reaches it, not when the build is made.
+    const std::string xml = sceneXml(
+        cell("front", 0, column("a", animatedLayer("floor", "FlipUp", "FlipDown", 0) + animatedLayer("object", "PopUp", "PopDown", 1))) +
+        cell("back", 1, column("a", animatedLayer("wall", "emptyIn", "emptyOut", 0) + animatedLayer("sign", "emptyIn", "emptyOut", 1))));
+    auto s = scene(xml);
+    auto anim = animOf(s);
+    anim->transitionOut(14)->complete(true);
+    anim->kill();
+    auto wall = named(1, 0, "wall"), sign = named(1, 0, "sign");
+    ASSERT_FALSE(wall->view()->visible());
+
+    auto line = anim->transitionIn(FLOORS | OBJECTS);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(animOf(wall)->state(), AnimTiming::IN_PROGRESS);
+    run(0.3);
+    EXPECT_FALSE(wall->view()->visible()) << "built, not yet played";
+    line->play();
+    run(0.01);
+    EXPECT_TRUE(wall->view()->visible()) << "the floors' turn";
+    EXPECT_EQ(animOf(wall)->state(), AnimTiming::IN_COMPLETE);
+    EXPECT_FALSE(sign->view()->visible()) << "the objects wait for the floors";
+    run(0.8);
+    EXPECT_TRUE(sign->view()->visible());
+    EXPECT_EQ(animOf(sign)->state(), AnimTiming::IN_COMPLETE);
+
+    // A build of nothing but such layers is kept: it has no length, yet it
+    // acts where it is placed, and jumped to its end it acts at once.
+    for (const bool jump : {false, true}) {
+        SCOPED_TRACE(jump ? "jumped" : "placed");
+        auto out = animOf(s->cells()[1])->transitionOut(OBJECTS);
+        ASSERT_NE(out, nullptr);
+        EXPECT_DOUBLE_EQ(out->duration(), 0);
+        EXPECT_TRUE(sign->view()->visible());
+        if (jump) {
+            out->complete(true);
+        } else {
+            auto holder = rt::Timeline::create({.paused = true});
+            GroupTimelines::start(*out);
+            holder->insert(out, 0.5);
+            holder->play();
+            run(0.3);
+            EXPECT_TRUE(sign->view()->visible()) << "before its place";
+            run(0.3);
+        }
+        EXPECT_FALSE(sign->view()->visible());
+        EXPECT_EQ(animOf(sign)->state(), AnimTiming::OUT_COMPLETE);
+        animOf(s->cells()[1])->transitionIn(OBJECTS)->complete(true);
+        ASSERT_TRUE(sign->view()->visible());
+    }
 }
 
 TEST_F(GroupAnims, StaggeredCellsBeginOneAfterAnotherFromTheFrontOrFromTheBack) {
