@@ -4,6 +4,7 @@
 #include "data/db/emulator/ContentLoader.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "data/db/tables/Registration.hpp"
+#include "floor/controllers/InteractionsController.hpp"
 #include "online/UserObject.hpp"
 #include "runtime/audio/Audio.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
@@ -61,6 +62,10 @@ void KorveloRoot::initGame(const std::vector<StartupDocument>& datas, const std:
 
 void KorveloRoot::start() {
     if (!services_.gameController) throw std::logic_error("KorveloRoot: no game controller to start");
+    // The interaction dispatcher answers the interaction lock and receives
+    // every spawned customer; its mini-games open on this stage.
+    floor::InteractionsController::install();
+    floor::InteractionsController::setStage(stage_.lock());
     gameController_ = services_.gameController(clips_);
     if (!gameController_) throw std::logic_error("KorveloRoot: the game controller was not made");
     gameController_->init();

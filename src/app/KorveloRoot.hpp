@@ -12,7 +12,9 @@
 // "Not Found any providers for " + name, thrown as db::DataError, and
 // nothing after it runs); each layout converted into its SceneData and
 // given to the scene registry, whose display root this becomes; then start:
-// the game controller made and initialised, the sign-in with the stored
+// the interaction dispatcher installed (the interaction lock, the spawner's
+// hand-over, the stage its mini-games open on), the game controller made and
+// initialised, the sign-in with the stored
 // credentials whose answer shows the menu, the back-key handler (ahead of
 // the shell's) and the frame handler.
 //

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "ShellFixture.hpp"
+#include "data/db/datas/InteractionRecords.hpp"
 #include "data/db/engine/Errors.hpp"
+#include "floor/controllers/InteractionsController.hpp"
+#include "floor/helpers/interactions/Interaction.hpp"
+#include "scene/interfaces/IInteractionLock.hpp"
 #include "screens/views/layout/elements/LayoutWidgets.hpp"
 #include "runtime/skeleton/Armature.hpp"
 #include "runtime/skeleton/SkeletonData.hpp"
@@ -153,6 +157,22 @@ TEST_F(ShellTest, TheRootIsFittedOnceTheGameIsInitialised) {
     startUp();
     EXPECT_DOUBLE_EQ(shell->root()->scaleX(), 1.5);
     EXPECT_NEAR(shell->root()->y(), 135, 1e-9);
+}
+
+// Start-up installs the interaction dispatcher: the scene framework's lock
+// is its answer, and its mini-games open on the shell's stage.
+TEST_F(ShellTest, StartUpInstallsTheInteractionDispatcher) {
+    using korvelo::floor::InteractionsController;
+    makeShell();
+    EXPECT_FALSE(InteractionsController::stage());
+    startUp();
+    EXPECT_EQ(InteractionsController::stage(), stage);
+    EXPECT_FALSE(korvelo::scene::IInteractionLock::inProgress());
+    auto row = std::make_shared<korvelo::db::InteractionData>();
+    InteractionsController::instance()->muteInteraction(korvelo::floor::Interaction::create(nullptr, row));
+    EXPECT_TRUE(korvelo::scene::IInteractionLock::inProgress()) << "the scene view's lock is the dispatcher's";
+    InteractionsController::clear();
+    EXPECT_FALSE(korvelo::scene::IInteractionLock::inProgress());
 }
 
 namespace {

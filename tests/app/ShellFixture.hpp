@@ -19,6 +19,8 @@
 #include "app/utils/GameParams.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "data/db/tables/Registration.hpp"
+#include "floor/controllers/CharController.hpp"
+#include "floor/controllers/InteractionsController.hpp"
 #include "media/AssetManager.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
@@ -26,6 +28,7 @@
 #include "runtime/audio/FakeAudio.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
 #include "scene/controllers/SceneController.hpp"
+#include "scene/interfaces/IInteractionLock.hpp"
 #include "scene/views/ViewClasses.hpp"
 
 namespace apptest {
@@ -130,6 +133,11 @@ protected:
     void TearDown() override {
         if (shell) shell->dispose();
         shell.reset();
+        // What start-up installed for the run.
+        korvelo::scene::IInteractionLock::install(nullptr);
+        korvelo::floor::CharController::setInteractionDispatcher({});
+        korvelo::floor::InteractionsController::setStage(nullptr);
+        korvelo::floor::InteractionsController::clear();
         stage->dispose();
         korvelo::scene::SceneController::resetInstance();
         korvelo::scene::ViewClasses::clear();

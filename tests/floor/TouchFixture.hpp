@@ -41,6 +41,8 @@ namespace korvelo::floor::testing {
 //   9 Main    → 50: a line with a shirt's picture, a question, two answers
 //               (one with an instant warning) and the cash desk; then 51,
 //               "End" with "ExitStore" [1]
+// Step 12 hands over to a waiting secondary interaction ("ConditionalJump"),
+// else ends as 10 does.
 inline const char* kTouchRows[] = {
     R"(<Interactions>
   <InteractionData interactionId="1" interactionName="Welcome1" stepId="10" interactionType="Welcome" enabled="Y" difficulty="1" trigger="Initial" triggerParameters='{}' lifeTime='{"minDelay":"30","maxDelay":"30","followup":""}'/>
@@ -55,6 +57,7 @@ inline const char* kTouchRows[] = {
 </Interactions>)",
     R"(<InteractionSteps>
   <InteractionStepData stepId="10" stepParameters='{"type":"End","optionsInterface":null,"dialogueInterface":null,"action":null}' customerDialogue="Merhaba." voiceFile=""/>
+  <InteractionStepData stepId="12" stepParameters='{"type":"Action","optionsInterface":null,"dialogueInterface":null,"action":{"ConditionalJump":[[10],[1]]}}' customerDialogue="" voiceFile=""/>
   <InteractionStepData stepId="11" stepParameters='{"type":"MultipleChoice","optionsInterface":["text"],"dialogueInterface":["text"],"action":null}' customerDialogue="Merhaba!" voiceFile=""/>
   <InteractionStepData stepId="50" stepParameters='{"type":"MultipleChoice","optionsInterface":["text"],"dialogueInterface":["garment",{"garmentType":"shirt"}],"action":{"Show":["bgCashier"]}}' challangeQuestion="Hangi kasaya?" customerDialogue="Bu gömleği alabilir miyim?" voiceFile=""/>
   <InteractionStepData stepId="51" stepParameters='{"type":"End","optionsInterface":null,"dialogueInterface":["text"],"action":{"ExitStore":[1]}}' customerDialogue="Teşekkürler!" voiceFile=""/>

@@ -12,12 +12,18 @@
 #include "data/db/tables/DataBase.hpp"
 #include "data/utils/ArrayUtils.hpp"
 #include "data/utils/Rnd.hpp"
+#include "floor/controllers/CharController.hpp"
 #include "floor/events/InteractionEvent.hpp"
 #include "floor/helpers/interactions/IInteractionCustomer.hpp"
 #include "floor/helpers/interactions/Interaction.hpp"
+#include "floor/models/char/CharAI.hpp"
 #include "media/sound/SoundController.hpp"
 #include "runtime/Trace.hpp"
 #include "runtime/tween/Tween.hpp"
+#include "scene/controllers/CameraController.hpp"
+#include "scene/controllers/SceneController.hpp"
+#include "scene/interfaces/IInteractionLock.hpp"
+#include "scene/models/layout/BaseScene.hpp"
 
 namespace korvelo::floor {
 
@@ -54,6 +60,14 @@ rt::Value randomOfType(std::string_view type) {
     return utils::ArrayUtils::rnd(list);
 }
 
+/// The scene framework's interaction lock, answered by the dispatcher.
+class DispatcherLock final : public scene::IInteractionLock {
+public:
+    [[nodiscard]] bool interactionInProgress() const override {
+        return InteractionsController::interactionInProgress();
+    }
+};
+
 }  // namespace
 
 InteractionsController::InteractionsController() { throw std::logic_error(SINGLETON_ERROR); }
@@ -65,7 +79,16 @@ const std::shared_ptr<InteractionsController>& InteractionsController::instance(
     return dispatcher;
 }
 
-bool InteractionsController::interactionInProgress() { return instance()->current_ != nullptr; }
+bool InteractionsController::interactionInProgress() {
+    const auto& current = instance()->current_;
+    return current && !current->killed();
+}
+
+void InteractionsController::install() {
+    CharController::setInteractionDispatcher(instance());
+    static const auto lock = std::make_shared<DispatcherLock>();
+    scene::IInteractionLock::install(lock);
+}
 
 void InteractionsController::setStage(const std::shared_ptr<rt::Stage>& stage) { stageSlot() = stage; }
 std::shared_ptr<rt::Stage> InteractionsController::stage() { return stageSlot().lock(); }
@@ -126,6 +149,10 @@ void InteractionsController::createInteraction(const std::shared_ptr<IInteractio
     }
 }
 
+void InteractionsController::createInteraction(const std::shared_ptr<CharAI>& customer) {
+    createInteraction(std::static_pointer_cast<IInteractionCustomer>(customer));
+}
+
 void InteractionsController::activateInteraction(const std::shared_ptr<IInteractionCustomer>& customer,
                                                  int interactionId) {
     if (!customer) return;
@@ -157,6 +184,11 @@ void InteractionsController::killAllInteractions(const std::vector<std::shared_p
         if (primary) primary->deactivate();
         if (secondary) secondary->deactivate();
     }
+}
+
+void InteractionsController::killAllInteractions() {
+    const auto& live = CharController::instance()->charAIs();
+    killAllInteractions(std::vector<std::shared_ptr<IInteractionCustomer>>(live.begin(), live.end()));
 }
 
 // --- hearing -----------------------------------------------------------------------
@@ -203,6 +235,7 @@ void InteractionsController::onActivated(InteractionEvent& e) {
 void InteractionsController::onStarted(InteractionEvent& e) {
     const auto& i = e.interaction;
     current_ = i;
+    lockCamera(true);
     if (!i->isWelcomeOrNotice()) {
         duck(true);
         if (auto customer = i->charAI()) customer->setExclamation(false);
@@ -228,6 +261,7 @@ void InteractionsController::onEnded(InteractionEvent& e) {
         if (customer) customer->setExclamation(false);
     }
     if (!swapped) app::GameClock::getInstance()->unsuspend();
+    if (completed) lockCamera(false);
     passOn(e);
     if (transient) i->kill();
 }
@@ -283,6 +317,12 @@ void InteractionsController::onEffect(InteractionEvent& e) {
 }
 
 // --- sound and camera ---------------------------------------------------------------
+
+void InteractionsController::lockCamera(bool lock) {
+    auto scene = scene::SceneController::currentScene();
+    if (!scene) return;
+    if (const auto& camera = scene->cameraController()) camera->setLock(lock);
+}
 
 void InteractionsController::duck(bool down) {
     for (const auto& d : kDucked)

@@ -39,12 +39,21 @@
 // `clear` (level start and end) forgets the lock and the handed-out ids, and
 // also stops the masters' tweens and sets the three masters back to 1, so a
 // level left while a request ran does not keep the next one's music ducked.
+//
+// `install` (start-up) makes the dispatcher the spawner's: every new
+// customer is handed over through IInteractionDispatcher; and the answer of
+// the scene framework's interaction lock (scene::IInteractionLock), which the
+// scene view, the scene changes, the store manager and the garment handling
+// read. An interaction killed while it held the lock (its customer removed)
+// no longer counts as in progress: it can raise nothing that would release
+// the lock.
 
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "floor/controllers/IInteractionDispatcher.hpp"
 #include "runtime/Events.hpp"
 #include "runtime/Value.hpp"
 #include "runtime/display/Stage.hpp"
@@ -55,7 +64,7 @@ class IInteractionCustomer;
 class Interaction;
 class InteractionEvent;
 
-class InteractionsController : public rt::EventDispatcher {
+class InteractionsController : public rt::EventDispatcher, public IInteractionDispatcher {
     struct Token {};
 
 public:
@@ -74,6 +83,9 @@ public:
 
     /// The dispatcher, made on first use.
     static const std::shared_ptr<InteractionsController>& instance();
+    /// Start-up: the spawner hands every new customer to the dispatcher, and
+    /// the scene framework's interaction lock is answered by it.
+    static void install();
     /// Forgets the current interaction and the handed-out ids; the masters
     /// stop their tweens and stand at 1.
     static void clear();
@@ -81,8 +93,9 @@ public:
     /// without it).
     static void setStage(const std::shared_ptr<rt::Stage>& stage);
     [[nodiscard]] static std::shared_ptr<rt::Stage> stage();
-    /// Whether an interaction is in progress (the lock the scene view, the
-    /// scene changes and the store manager read).
+    /// Whether an interaction is in progress: the current one, unless it was
+    /// killed (the lock the scene view, the scene changes and the store
+    /// manager read through scene::IInteractionLock once installed).
     [[nodiscard]] static bool interactionInProgress();
 
     [[nodiscard]] const std::shared_ptr<Interaction>& currentInteraction() const { return current_; }
@@ -92,6 +105,9 @@ public:
     /// Gives a new customer its interactions: maybe a main one (rate,
     /// difficulty range, redraws against the ids handed out), then a welcome.
     void createInteraction(const std::shared_ptr<IInteractionCustomer>& customer, bool hasSecondary = true);
+    /// The spawner's hand-over of a new customer: createInteraction with a
+    /// secondary interaction asked for.
+    void createInteraction(const std::shared_ptr<CharAI>& customer) override;
     /// Replaces the customer's secondary interaction by one of the row with
     /// that id (the old one is only no longer heard). An id without a row is
     /// traced and changes nothing.
@@ -100,6 +116,8 @@ public:
     /// neither of whose interactions is in progress, stop waiting (primary,
     /// then secondary).
     void killAllInteractions(const std::vector<std::shared_ptr<IInteractionCustomer>>& customers);
+    /// The same over the live customers (`charAIs` of CharController).
+    void killAllInteractions();
 
     [[nodiscard]] int minDifficulty() const { return minDifficulty_; }
     void setMinDifficulty(int value) { minDifficulty_ = value; }
@@ -125,6 +143,8 @@ private:
     void onEffect(InteractionEvent& e);
 
     static void duck(bool down);
+    /// Locks or unlocks the current scene's camera (none: nothing).
+    static void lockCamera(bool lock);
 
     std::shared_ptr<Interaction> current_;
     int minDifficulty_ = 0;
