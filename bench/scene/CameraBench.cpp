@@ -23,23 +23,9 @@ using namespace korvelo;
 
 namespace {
 
-std::shared_ptr<db::SceneData> level7() { return bench::layoutOf("levelLayout7.xml"); }
-
-/// Level7 on a stage, come in (so the camera obeys), without pictures
-/// (the camera moves planes, not pixels).
-struct Shown {
-    rt::ManualTime time;
-    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 540);
-    std::shared_ptr<scene::BaseScene> scene = scene::BaseModel::create<scene::BaseScene>(level7());
-    Shown() {
-        stage->scene()->addChild(scene->view());
-        scene->view()->animation()->setState(scene::AnimTiming::IN_COMPLETE);
-    }
-    ~Shown() {
-        scene->dispose();
-        stage->dispose();
-        rt::TweenEngine::instance().reset();
-    }
+/// Level7 come in, so the camera obeys.
+struct Shown : bench::ShownLevel7 {
+    Shown() { scene->view()->animation()->setState(scene::AnimTiming::IN_COMPLETE); }
     scene::CameraController& camera() { return *scene->cameraController(); }
     void step(double ms = 1000.0 / 60) {
         time.clock().advance(ms);

@@ -25,20 +25,7 @@ using namespace korvelo;
 
 namespace {
 
-std::shared_ptr<db::SceneData> level7() { return bench::layoutOf("levelLayout7.xml"); }
-
-/// Level7 on a stage, without pictures (the transitions move layers, not
-/// pixels).
-struct Shown {
-    rt::ManualTime time;
-    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 540);
-    std::shared_ptr<scene::BaseScene> scene = scene::BaseModel::create<scene::BaseScene>(level7());
-    Shown() { stage->scene()->addChild(scene->view()); }
-    ~Shown() {
-        scene->dispose();
-        stage->dispose();
-        rt::TweenEngine::instance().reset();
-    }
+struct Shown : bench::ShownLevel7 {
     scene::SceneAnim& anim() { return *scene->view()->animation(); }
     /// The layers whose in-transition is under way.
     std::size_t layersComingIn() const {
