@@ -1,5 +1,6 @@
 #include "app/GameShutdown.hpp"
 
+#include "app/GameWiring.hpp"
 #include "app/controllers/GameController.hpp"
 #include "app/controllers/ManagerWarnController.hpp"
 #include "app/controllers/ModalController.hpp"
@@ -21,20 +22,12 @@
 #include "scene/controllers/SceneController.hpp"
 #include "scene/interfaces/IInteractionLock.hpp"
 #include "scene/views/ViewClasses.hpp"
-#include "screens/views/layout/MenuView.hpp"
 
 namespace korvelo::app {
 
 GameControllerMaker gameControllerMaker(std::weak_ptr<rt::Stage> stage) {
     return [stage = std::move(stage)](const std::shared_ptr<const rt::ClipLibrary>& clips) {
-        const auto& controller = GameController::instance();
-        GameController::Setup setup;
-        setup.stage = stage.lock();
-        setup.pack = clips;
-        setup.menuView = screens::MenuView::classOf(screens::MenuView::popUpsOf(clips));
-        ManagerWarnController::setStage(setup.stage);
-        controller->configure(std::move(setup));
-        return controller;
+        return makeGame(stage.lock(), clips);
     };
 }
 

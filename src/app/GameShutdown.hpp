@@ -11,9 +11,8 @@
 
 namespace korvelo::app {
 
-/// The shell's game-controller maker: the one `GameController`, configured
-/// for `stage` with the loaded clip pack, the menu's view and its pop-ups,
-/// and the store manager's pop-ups on the same stage.
+/// The shell's game-controller maker: makeGame (app/GameWiring.hpp) for
+/// `stage` with the loaded clip pack.
 [[nodiscard]] GameControllerMaker gameControllerMaker(std::weak_ptr<rt::Stage> stage);
 
 /// The end of a run: the shell disposed (and `shell` dropped), every pop-up,

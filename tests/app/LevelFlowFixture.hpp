@@ -47,6 +47,7 @@ struct RecordingFloor : korvelo::app::IStoreFloor {
     std::vector<double> spawnedAt;
     int kinds = 0;
     LevelRules rules;
+    Hud hud;
     int task = 0;
     std::shared_ptr<korvelo::db::GarmentData> garment = makeGarment(12, "Shirt");
     std::shared_ptr<korvelo::db::GarmentData> other = makeGarment(31, "Pants");
@@ -58,6 +59,10 @@ struct RecordingFloor : korvelo::app::IStoreFloor {
         return g;
     }
     void addCustomerKind(const korvelo::CharResource::Kind&) override { ++kinds; }
+    void attachHud(const Hud& h) override {
+        hud = h;
+        calls.push_back("attachHud");
+    }
     void startLevel(const LevelRules& r) override {
         rules = r;
         calls.push_back("startLevel");
@@ -106,12 +111,22 @@ struct LevelFlow : korvelo::scene::testing::RegistryTest, testing_support::Onlin
             for (const char* visual : {"inform1_right", "warning_right", "approve_right"})
                 store->addTexture(std::string(prefix) + visual,
                                   rt::Texture::fromSource(rt::TextureSource::fromPixels(rt::PixelMap(120, 260, 0xFF3060A0))));
+        registerLayouts();
+        korvelo::scene::IInteractionLock::install(lock);
+        startGame();
+    }
+    /// The scenes of the levels: small hand layouts under the ids the
+    /// levels name.
+    virtual void registerLayouts() {
         using korvelo::scene::testing::plainScene;
         registerLayout(plainScene("menu", 2, "background0"));
         registerLayout(plainScene("night", 1, "background3"));
         registerLayout(withAmbience(plainScene("level1", 3, "background1", 2), "level"));
         registerLayout(withAmbience(plainScene("cabinArea1", 1, "background2"), "cabin"));
-        korvelo::scene::IInteractionLock::install(lock);
+    }
+    /// The controller wired on the stage and the game's pack with the
+    /// recording floor, and its init.
+    virtual void startGame() {
         korvelo::app::ManagerWarnController::setStage(stage);
         game = korvelo::app::GameController::instance();
         game->init({stage, screenstest::pack(), {}, {}, {}, floor});

@@ -212,6 +212,10 @@ void GameController::init() {
     wireBars();
 
     if (setup_.floor) {
+        setup_.floor->attachHud({setup_.stage, setup_.pack, _gaugesTop, _gaugesBottom,
+                                 [weak](std::vector<std::string> codes, std::function<void()> afterLast) {
+                                     if (auto self = weak.lock()) self->showAchievement(std::move(codes), std::move(afterLast));
+                                 }});
         setup_.floor->onTaskCompleted = [weak] {
             if (auto self = weak.lock()) self->onSpecilaTaskCompleted();
         };

@@ -17,7 +17,8 @@
 // "transitionBegin" and the game model's "change"; the "menu" scene (with the
 // menu view class) and the "night" scene (default view); the top bar at
 // (0, 0) and the bottom bar on the stage's overlay, hidden; the bars' events
-// ("gainEnergy", "gainSimle", the pause button); the floor's task completion;
+// ("gainEnergy", "gainSimle", the pause button); the bars and the badges
+// handed to the floor (IStoreFloor::attachHud), and its task completion;
 // the user record's "change".
 //
 // Pop-ups open in two ways: openModal (login, pause menu, badges), which
@@ -157,6 +158,8 @@ public:
     [[nodiscard]] const LevelRecordSender& levelRecords() const { return records_; }
 
     [[nodiscard]] bool isPaused() const override { return _paused; }
+    /// The configured store floor (none: an empty floor).
+    [[nodiscard]] const std::shared_ptr<IStoreFloor>& storeFloor() const { return setup_.floor; }
     [[nodiscard]] const std::shared_ptr<GaugesTop>& gaugesTop() const { return _gaugesTop; }
     [[nodiscard]] const std::shared_ptr<GaugesBottom>& gaugesBottom() const { return _gaugesBottom; }
     /// The level's manager figure prefix ("female_manager_" or "male_manager_").

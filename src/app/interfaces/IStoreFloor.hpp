@@ -10,9 +10,21 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "media/game/resource/CharResource.hpp"
+
+namespace rt {
+class ClipLibrary;
+class Stage;
+}  // namespace rt
+
+namespace korvelo {
+class GaugesBottom;
+class GaugesTop;
+}  // namespace korvelo
 
 namespace korvelo::db {
 class GarmentData;
@@ -37,11 +49,24 @@ public:
         double interactionRate = 0;
     };
     using GarmentPair = std::pair<std::shared_ptr<db::GarmentData>, std::shared_ptr<db::GarmentData>>;
+    /// What the floor's presenters work on: the stage and clip pack of the
+    /// speech bubble, the two HUD bars, and the level flow's badges (each
+    /// code shown in turn, then `afterLast`).
+    struct Hud {
+        std::shared_ptr<rt::Stage> stage;
+        std::shared_ptr<const rt::ClipLibrary> pack;
+        std::shared_ptr<GaugesTop> top;
+        std::shared_ptr<GaugesBottom> bottom;
+        std::function<void(std::vector<std::string> codes, std::function<void()> afterLast)> showAchievement;
+    };
 
     /// One customer kind of the start-up, in order (front, back, side packs).
     virtual void addCustomerKind(const CharResource::Kind& kind) = 0;
+    /// Once, at start-up, right after the HUD bars were made.
+    virtual void attachHud(const Hud& hud) = 0;
     /// A level start: the rules stored, the interactions forgotten (none in
-    /// progress), every customer removed with the counters reset.
+    /// progress), every customer removed (the spawner's rotation through the
+    /// customer kinds runs on from the last level).
     virtual void startLevel(const LevelRules& rules) = 0;
     /// One new customer at the store entrance.
     virtual void spawnCustomer() = 0;

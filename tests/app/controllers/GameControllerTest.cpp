@@ -56,6 +56,13 @@ TEST_F(Controller, InitRegistersTheEffectsAndKindsMakesTheMenuAndNightScenesAndP
     EXPECT_FALSE(game->gaugesBottom()->visible());
     EXPECT_EQ(game->gaugesTop()->x(), 0);
     EXPECT_EQ(game->gaugesTop()->y(), 0);
+    // The floor gets the bars once they exist.
+    EXPECT_EQ(floor->calls, std::vector<std::string>{"attachHud"});
+    EXPECT_EQ(floor->hud.top, game->gaugesTop());
+    EXPECT_EQ(floor->hud.bottom, game->gaugesBottom());
+    EXPECT_EQ(floor->hud.stage, stage);
+    EXPECT_TRUE(floor->hud.pack);
+    EXPECT_TRUE(floor->hud.showAchievement);
     EXPECT_EQ(game->status(), "menu");
     EXPECT_THROW(game->init({stage, screenstest::pack(), {}, {}, {}, floor}), std::logic_error);
 }
@@ -119,7 +126,7 @@ TEST_F(Controller, ALevelStartSetsTheModelAndTheBarsReplacesItsScenesAndOpensThe
     EXPECT_EQ(model->stCount(), level->stcount);
     EXPECT_FALSE(model->taskCompleted()) << "no reward during the set-up";
     EXPECT_TRUE(model->timeline().isList());
-    EXPECT_EQ(floor->calls, std::vector<std::string>{"startLevel"});
+    EXPECT_EQ(floor->calls, (std::vector<std::string>{"attachHud", "startLevel"}));
     EXPECT_EQ(floor->rules.minDifficulty, level->idmn);
     EXPECT_EQ(floor->rules.interactionRate, level->ir);
 
