@@ -175,6 +175,26 @@ TEST_F(Wired, MakeGameGivesTheMenuItsViewTheManagerItsStageAndTheLevelTheRealFlo
     EXPECT_EQ(badges[0]->achievementId(), "wlcm-3sec");
 }
 
+// Once disposed, the floor passes nothing on and the customers' badges are
+// no longer the level flow's.
+TEST_F(Wired, ADisposedFloorHearsNothingAndShowsNoBadges) {
+    runLevel(level());
+    auto customer = openingCustomer();
+    ASSERT_TRUE(customer);
+    int followUps = 0;
+    storeFloor->onFollowUp = [&](const std::shared_ptr<db::ManagerWarningData>&) { ++followUps; };
+    storeFloor->dispose();
+    EXPECT_FALSE(floor::IAchievementBadges::installed());
+    EXPECT_FALSE(storeFloor->inventoryHandler());
+    EXPECT_FALSE(storeFloor->interactionHandler());
+    customer->primaryInteraction()->start();
+    auto request = customer->secondaryInteraction();
+    ASSERT_TRUE(runUntil([&] { return request->isFail(); }, 4000));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(followUps, 0);
+    EXPECT_FALSE(ManagerWarnController::currentModal());
+}
+
 // A new level's start takes every customer and the interaction in progress
 // of the last one away, and hands the floor the new level's rules.
 TEST_F(Wired, ALevelStartClearsTheFloorAndHandsItTheLevelsRules) {

@@ -1,27 +1,33 @@
 // The level flow viewer: starts a level of the game's data through the game
-// controller, as the menu does, and saves what the player sees on the way:
+// controller wired as the game runs it (makeGame: the real store floor), as
+// the menu does, and saves what the player sees on the way:
 //
-//   korvelo_levelview OUT_DIR [--level NAME] [--message NAME] [--size WxH] [--seed S]
+//   korvelo_levelview OUT_DIR [--level NAME] [--message NAME] [--size WxH] [--seed S] [--shift S]
 //
 //   brief.png    the first store scene in, the mission brief beside the
 //                store manager's figure
 //   running.png  the brief closed: the HUD bars in, the clock running
+//   shift.png    S seconds of the shift later: the customers that came in
+//                shopping among the stocked racks, the HUD's gauges moved
 //   message.png  a manager's message (the ManagerWarnings row NAME,
 //                "cleanlinessWarning" unless given) beside the figure
-//   sheet.png    the three together
+//   sheet.png    the four together
 //
 //   --level  the Levels row (level1 unless given)
 //   --size   the stage size (1920x1080 unless given)
 //   --seed   the random source's seed (1 unless given)
+//   --shift  seconds of the shift before shift.png (60 unless given)
 
 #include <cstdio>
 #include <string>
 
 #include "Args.hpp"
+#include "app/GameWiring.hpp"
 #include "app/controllers/GameController.hpp"
 #include "app/controllers/ManagerWarnController.hpp"
 #include "data/db/datas/GameRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
+#include "floor/controllers/CharController.hpp"
 #include "review/Review.hpp"
 #include "runtime/Random.hpp"
 #include "runtime/display/DisplayObject.hpp"
@@ -37,6 +43,7 @@ namespace {
 struct Options {
     std::string out, level = "level1", message = "cleanlinessWarning", size = "1920x1080";
     int seed = 1;
+    int shift = 60;
 };
 
 template <class Row>
@@ -67,11 +74,10 @@ int run(const Options& o) {
     stage->scene()->addChild(root);
     scene::SceneController::setDisplayRoot(root);
     for (const auto& record : session.content().scenes) scene::SceneController::addSceneData(record);
-    app::ManagerWarnController::setStage(stage);
     screens::registerLayoutWidgets();
 
-    auto game = app::GameController::instance();
-    game->init({stage, session.clips(), {}, {}, {}, nullptr});
+    auto game = app::makeGame(stage, session.clips());
+    game->init();
     auto level = rowNamed<db::LevelData>("Levels", o.level);
     auto message = rowNamed<db::ManagerWarningData>("ManagerWarnings", o.message);
     if (!level || !message) {
@@ -80,7 +86,7 @@ int run(const Options& o) {
         return 1;
     }
 
-    review::Sheet sheet(3, 0.5);
+    review::Sheet sheet(2, 0.5);
     auto shoot = [&](const char* file, const std::string& caption) {
         auto frame = session.frame();
         if (!frame.savePng(o.out + "/" + file)) std::fprintf(stderr, "korvelo_levelview: cannot write %s\n", file);
@@ -100,13 +106,19 @@ int run(const Options& o) {
     session.advance(120);
     shoot("running.png", "brief closed: the HUD in");
 
+    // The shift on, in frames of 50 ms.
+    session.advance(o.shift * 20, 50);
+    const auto customers = floor::CharController::instance()->charAIs().size();
+    shoot("shift.png", std::to_string(o.shift) + " s into the shift: " + std::to_string(customers) + " customers");
+
     app::ManagerWarnController::createManager(game->managerViusal() + message->visual,
                                               screens::BaseModal::classOf<screens::ModalManagerDialogue>(session.clips()),
                                               {}, {}, rt::Value(message));
     session.advance(90);
     shoot("message.png", "manager's message: " + o.message);
     if (!sheet.save(o.out + "/sheet.png", "level flow: " + o.level)) return 1;
-    std::printf("%s: %s with %s\n", o.out.c_str(), o.level.c_str(), game->managerViusal().c_str());
+    std::printf("%s: %s with %s, %zu customers after %d s\n", o.out.c_str(), o.level.c_str(),
+                game->managerViusal().c_str(), customers, o.shift);
     app::GameController::resetInstance();
     return 0;
 }
@@ -115,9 +127,9 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    cli::Args args("korvelo_levelview", "OUT_DIR [--level NAME] [--message NAME] [--size WxH] [--seed S]");
+    cli::Args args("korvelo_levelview", "OUT_DIR [--level NAME] [--message NAME] [--size WxH] [--seed S] [--shift S]");
     args.positional("OUT_DIR", o.out).option("--level", o.level).option("--message", o.message).option("--size", o.size)
-        .option("--seed", o.seed);
+        .option("--seed", o.seed).option("--shift", o.shift);
     if (auto code = args.parse(argc, argv)) return *code;
     try {
         return run(o);
