@@ -22,12 +22,14 @@
 #include <string>
 
 #include "Args.hpp"
+#include "app/GameShutdown.hpp"
 #include "app/GameWiring.hpp"
 #include "app/controllers/GameController.hpp"
 #include "app/controllers/ManagerWarnController.hpp"
 #include "data/db/datas/GameRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "floor/controllers/CharController.hpp"
+#include "floor/controllers/InteractionsController.hpp"
 #include "review/Review.hpp"
 #include "runtime/Random.hpp"
 #include "runtime/display/DisplayObject.hpp"
@@ -64,6 +66,14 @@ int run(const Options& o) {
     rt::seedRandom(static_cast<unsigned>(o.seed));
     review::Session session({.width = width, .height = height});
     const auto& stage = session.stage();
+    // Whatever the run made is taken apart before the session goes.
+    struct ShutDown {
+        std::shared_ptr<rt::Stage> stage;
+        ~ShutDown() {
+            std::shared_ptr<app::Korvelo> noShell;
+            app::shutDownGame(noShell, stage);
+        }
+    } shutDown{stage};
 
     // The scene root as the shell scales it: the 960 × 540 design space
     // fitted into the stage and centred.
@@ -76,6 +86,9 @@ int run(const Options& o) {
     for (const auto& record : session.content().scenes) scene::SceneController::addSceneData(record);
     screens::registerLayoutWidgets();
 
+    // As start-up does: every spawned customer gets its interactions.
+    floor::InteractionsController::install();
+    floor::InteractionsController::setStage(stage);
     auto game = app::makeGame(stage, session.clips());
     game->init();
     auto level = rowNamed<db::LevelData>("Levels", o.level);
@@ -119,7 +132,6 @@ int run(const Options& o) {
     if (!sheet.save(o.out + "/sheet.png", "level flow: " + o.level)) return 1;
     std::printf("%s: %s with %s, %zu customers after %d s\n", o.out.c_str(), o.level.c_str(),
                 game->managerViusal().c_str(), customers, o.shift);
-    app::GameController::resetInstance();
     return 0;
 }
 
