@@ -21,6 +21,7 @@
 #include "runtime/display/Stage.hpp"
 #include "scene/controllers/SceneController.hpp"
 #include "scene/models/layout/BaseScene.hpp"
+#include "scene/views/SceneView.hpp"
 
 using namespace korvelo;
 using korvelo::bench::content;
