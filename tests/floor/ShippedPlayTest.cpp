@@ -12,6 +12,7 @@
 #include "app/helpers/GameClock.hpp"
 #include "app/helpers/GameModel.hpp"
 #include "app/utils/GameParams.hpp"
+#include "data/db/datas/GameRecords.hpp"
 #include "data/db/datas/InteractionRecords.hpp"
 #include "data/db/datas/StockRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
@@ -290,6 +291,84 @@ TEST_F(ShippedPlay, ARequestGoesIntoCloseUpIsAnsweredAndZoomsOutIntoItsExit) {
     ASSERT_TRUE(runUntil([&] { return !customer->inCloseUp() && customer->busy(); }, 5000));
     EXPECT_TRUE(customer->hasBag());
     EXPECT_EQ(level->cameraController()->zoom(), 0);
+}
+
+TEST_F(ShippedPlay, AGateAlarmIsAnsweredThroughItsCriterionAndAnUnansweredOneBringsTheManagersWarning) {
+    rt::seedRandom(9);
+    model.setSmile(60);
+    model.setEnergy(50);
+    model.setSatisfaction(50);
+    model.setCumulativeSatisfaction(50);
+    std::vector<std::string> warnings;
+    dispatcher->addEventListener(InteractionEvent::FOLLOW_UP, [&](rt::Event& e) {
+        if (auto row = e.data.recordAs<db::ManagerWarningData>()) warnings.push_back(row->name);
+    });
+    // A customer on its way out with the alarm's trigger armed: the gate
+    // sounds as it passes the store's entrance.
+    auto leaving = [&] {
+        auto customer = walkingIn();
+        dispatcher->activateInteraction(customer, 11);
+        customer->exitStore();
+        auto alarm = customer->secondaryInteraction();
+        EXPECT_TRUE(runUntil([&] { return alarm->isActive(); }, 60000)) << "the alarm at the gate";
+        return std::pair{customer, alarm};
+    };
+
+    auto [customer, alarm] = leaving();
+    EXPECT_TRUE(customer->exclamation());
+    EXPECT_EQ(top->gaugeInteraction()->count(), 1);
+    tap(*customer);  // a waiting Main2 runs on a leaving customer's tap
+    ASSERT_TRUE(runUntil([&] { return !started.empty() && started.back() == "Main2"; }, 8000));
+    // The apology has criteria on the smile: below 65 their first row
+    // decides, with half the score and a reminder to smile; the answer at
+    // the receipt has none.
+    struct Turn {
+        int step, option;
+        const char* warning;
+    };
+    for (const Turn& t : {Turn{1100, 11001, "Gülümse!"}, Turn{1101, 11011, ""}}) {
+        SCOPED_TRACE(t.step);
+        ASSERT_TRUE(runUntil([&] { return alarm->currentStep() && alarm->currentStep()->stepId == t.step &&
+                                          bottom->dialogueOptions()->current() &&
+                                          bottom->dialogueOptions()->current()->visible(); },
+                             30000));
+        run(800);
+        ASSERT_TRUE(answer({t.option}));
+        const bool warned = runUntil([&] { return bottom->instantWaring()->visible(); }, 2500);
+        EXPECT_EQ(warned ? bottom->instantWaring()->message() : "", t.warning);
+        if (warned) {
+            run(600);
+            click(*bottom->instantWaring()->child("mcBtnOk"));
+        }
+    }
+    ASSERT_TRUE(runUntil([&] { return alarm->isCompleted(); }, 30000));
+    EXPECT_FALSE(alarm->isFail());
+    // 50 and 100 at smile 60.
+    EXPECT_DOUBLE_EQ(model.score(),
+                     std::floor(50 / 2.0 + 50 * 60 / 200.0 + 0.5) + std::floor(100 / 2.0 + 100 * 60 / 200.0 + 0.5));
+    const auto& steps = alarm->interactionEntry()["steps"];
+    ASSERT_TRUE(steps.isList());
+    ASSERT_EQ(steps.asList()->items.size(), 2u);
+    EXPECT_EQ(steps.at(0)["optionId"].asNumber(), 11001);
+    EXPECT_EQ(steps.at(0)["score"].asNumber(), 100) << "the record keeps the option row's own effects";
+    EXPECT_EQ(steps.at(1)["optionId"].asNumber(), 11011);
+    ASSERT_TRUE(runUntil([&] { return !customer->inCloseUp(); }, 5000));
+    EXPECT_TRUE(warnings.empty());
+
+    // Nobody answers the next alarm: 15 s at -3, then the manager's warning
+    // with its own effects on the model.
+    auto [other, missed] = leaving();
+    const double satisfaction = model.satisfaction(), cumulative = model.cumulativeSatisfaction();
+    const double energy = model.energy(), smile = model.smile(), mood = model.mood();
+    ASSERT_TRUE(runUntil([&] { return missed->isFail(); }, 20000));
+    EXPECT_DOUBLE_EQ(model.satisfaction(), satisfaction - 45);
+    EXPECT_DOUBLE_EQ(model.cumulativeSatisfaction(), cumulative + 45);
+    EXPECT_EQ(warnings, std::vector<std::string>{"alarmWarning"});
+    EXPECT_DOUBLE_EQ(model.energy(), energy - 5);
+    EXPECT_DOUBLE_EQ(model.smile(), smile - 10);
+    EXPECT_DOUBLE_EQ(model.mood(), mood - 10);
+    EXPECT_FALSE(other->exclamation());
+    EXPECT_EQ(top->gaugeInteraction()->count(), 0);
 }
 
 TEST_F(ShippedPlay, ScriptedLabelingAndTransferTasksEachCompleteOnce) {

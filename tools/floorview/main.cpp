@@ -30,7 +30,9 @@
 //   --seed    the random source's seed (1 unless given)
 //   --scale   the picture at S × 960 by S × 540 (1 unless given)
 //   --customers  N customers of the start-up's kinds spawned 2 s apart
-//             once the level clock starts (as a level's opening)
+//             once the level clock starts (as a level's opening), each
+//             handed its welcome and maybe a request of difficulty 1 by the
+//             interaction dispatcher
 //   --after   seconds of level time run before the first picture (0)
 //   --frames  K pictures, OUT-1.png … OUT-K.png when K > 1 (1)
 //   --every   seconds of level time between pictures (2)
@@ -38,7 +40,8 @@
 // It prints what it stocked: per rack of the shown column, its stacks with
 // their garment and copies and its piles with what lies in them; and at
 // each picture every customer: where it stands, where it heads, its view,
-// body state and facing, and what it carries.
+// body state and facing, what it carries, and its interactions (id, type,
+// "waiting" or "done").
 
 #include <algorithm>
 #include <cstdio>
@@ -52,8 +55,10 @@
 #include "data/db/datas/StockRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "floor/controllers/CharController.hpp"
+#include "floor/controllers/InteractionsController.hpp"
 #include "floor/controllers/InventoryController.hpp"
 #include "floor/helpers/InventoryHandler.hpp"
+#include "floor/helpers/interactions/Interaction.hpp"
 #include "floor/models/char/CharAI.hpp"
 #include "floor/models/layout/ContainerClasses.hpp"
 #include "floor/models/layout/GarmentContainer.hpp"
@@ -109,6 +114,10 @@ void describe(const floor::CharAI& c) {
                 queue.empty() ? "-" : queue.back()->containerName.c_str(), c.displayState().c_str(),
                 c.animState().c_str(), c.displayDirection(), c.hasItem() ? " garment" : "", c.hasBag() ? " bag" : "",
                 c.marked4Exit() ? " leaving" : "");
+    for (const auto& i : {c.primaryInteraction(), c.secondaryInteraction()})
+        if (i)
+            std::printf("      interaction %d %s%s%s\n", i->interactionId(), i->type().c_str(),
+                        i->isActive() ? " waiting" : "", i->isCompleted() ? " done" : "");
 }
 
 std::string framePath(const std::string& out, int k, int frames) {
@@ -242,6 +251,13 @@ int run(const Options& o) {
         clock->setDuration(4 * 60000);
         clock->reset();
         floor::CharController::setLifetime(90);
+        app::GameModel::instance()->setInteractions(rt::Value::list());
+        floor::InteractionsController::clear();
+        const auto& dispatcher = floor::InteractionsController::instance();
+        dispatcher->setMinDifficulty(1);
+        dispatcher->setMaxDifficulty(1);
+        dispatcher->setInteractionRate(1);
+        floor::InteractionsController::install();
         const auto spawn = app::ScheduleCallback::of<&floor::CharController::spawnCharacter>();
         for (int i = 0; i < o.customers; ++i) clock->createSchedule("charSpawn", 2000.0 * i + 500, spawn);
         clock->start();
@@ -289,6 +305,7 @@ int run(const Options& o) {
     std::printf("mess %d\n", floor::InventoryController::messCount());
     que->clear();
     floor::CharController::resetInstance();
+    floor::InteractionsController::clear();
     app::GameClock::clear();
     scene::SceneController::resetInstance();
     floor::InventoryController::clear();
