@@ -22,11 +22,6 @@
 
 namespace testing_support {
 
-inline constexpr const char* kAyse = "ayse@korvelo.test";
-inline constexpr const char* kAysePassword = "doğru-parola-1";
-inline constexpr const char* kMert = "mert@korvelo.test";
-inline constexpr const char* kMertPassword = "ikinci-parola";
-
 /// The online set-up on its own, for fixtures that have another base: made
 /// when the fixture is made, undone when it goes.
 class OnlineEnvironment {

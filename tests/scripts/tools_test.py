@@ -59,6 +59,7 @@ class ToolCommandLines(unittest.TestCase):
             ("korvelo_sceneview", [], "missing OUT_DIR"),
             ("korvelo_shellview", [], "missing OUT_DIR"),
             ("korvelo_shellview", ["out", "1440"], "a size is WIDTHxHEIGHT in pixels, such as 1440x1080, not '1440'"),
+            ("korvelo_shellview", ["out", "--play", "8"], "--play takes a number of levels from 1 to 7"),
             ("korvelo_sceneview", ["out", "--scale", "0"], "--scale takes a factor above 0"),
             ("korvelo_sceneview", ["out", "--size", "800x600"], "--size is for the window"),
             ("korvelo_sceneview", ["--window", "--size", "big"], "--size takes WIDTHxHEIGHT"),

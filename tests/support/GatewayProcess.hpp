@@ -24,6 +24,12 @@ extern char** environ;
 
 namespace testing_support {
 
+/// The two players of the tests' users file, with their passwords.
+inline constexpr const char* kAyse = "ayse@korvelo.test";
+inline constexpr const char* kAysePassword = "doğru-parola-1";
+inline constexpr const char* kMert = "mert@korvelo.test";
+inline constexpr const char* kMertPassword = "ikinci-parola";
+
 inline std::string gatewayUsersFile() {
     return std::string(KORVELO_SOURCE_DIR) + "/tests/online/fixtures/gateway-users.json";
 }
