@@ -6,14 +6,16 @@
 // only through the stage's pointer and text input. The record the gateway
 // stored is read back from its state file.
 //
-// The shift runs with drawing off: the software renderer under the
-// sanitizers costs about 35 ms a frame, and what a shift looks like is the
-// viewers' part; every frame's logic runs as in the game.
+// Drawing is off once the login pop-up shows: the software renderer under
+// the sanitizers costs about 35 ms a frame, and what the game looks like is
+// the shell viewer's part (korvelo_shellview --play); every frame's logic
+// runs as in the game.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,6 +27,7 @@
 #include "app/helpers/GameModel.hpp"
 #include "app/utils/GameParams.hpp"
 #include "data/db/datas/GameRecords.hpp"
+#include "data/db/datas/InteractionRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "hud/views/gui/GaugesBottom.hpp"
 #include "hud/views/gui/GaugesTop.hpp"
@@ -80,10 +83,12 @@ protected:
             if (auto l = row.recordAs<db::LevelData>(); l && l->name == "level1") return l;
         return nullptr;
     }
-    /// The id of the gained row of an achievement code.
-    static int gainedIdOf(const std::string& code) {
+    /// The id of the `nth` gained row (from 0, in table order) of an
+    /// achievement code: a code earned again marks its next row.
+    static int gainedIdOf(const std::string& code, int nth) {
         for (const auto& row : db::DataBase::table("Achievements")->rows()->items)
-            if (auto a = row.recordAs<db::AchievementData>(); a && a->code == code && a->gained) return a->achievementId;
+            if (auto a = row.recordAs<db::AchievementData>(); a && a->code == code && a->gained && nth-- == 0)
+                return a->achievementId;
         return -1;
     }
 
@@ -106,6 +111,8 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     EXPECT_EQ(game.shell()->exitStatus(), 0);
     EXPECT_EQ(controller().status(), app::IGameController::MENU);
     EXPECT_FALSE(user.isLoggedIn());
+    // What follows is checked, not looked at: drawing off (see the top).
+    game.app().setRendering(false);
     player->signIn(testing_support::kAyse, testing_support::kAysePassword);
     EXPECT_EQ(user.userId(), 1);
 
@@ -125,9 +132,7 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     brief.reset();
 
     std::vector<std::string> badges;
-    game.app().setRendering(false);
     auto summary = player->workTheShift(badges);
-    game.app().setRendering(true);
     ASSERT_TRUE(summary);
     EXPECT_EQ(controller().status(), app::IGameController::ENDED);
     const auto& shown = summary->shown();
@@ -157,6 +162,27 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     EXPECT_EQ(std::trunc(r["score"].get<double>()), shown.scoreSum) << "the summary shows the whole part";
     EXPECT_LT(std::stod(r["startDate"].get<std::string>()), std::stod(r["endDate"].get<std::string>()));
 
+    // The interactions the player answered, each with its answered steps:
+    // an option of the step it answered.
+    const auto& work = player->work();
+    EXPECT_GT(work.customersTapped, 0);
+    EXPECT_GT(work.garmentsPicked, 0);
+    ASSERT_GT(work.answers, 0) << "no request was answered";
+    std::size_t steps = 0;
+    for (const auto& entry : r["interactions"]) {
+        EXPECT_TRUE(entry.contains("interactionId") && entry.contains("time")) << entry.dump();
+        if (!entry["steps"].is_array()) continue;
+        for (const auto& step : entry["steps"]) {
+            ++steps;
+            auto option = db::DataBase::table("StepOptions")
+                              ->findBy(rt::Value::object({{"optionId", step["optionId"].get<int>()}}))
+                              .recordAs<db::StepOptionData>();
+            ASSERT_TRUE(option) << step.dump();
+            EXPECT_EQ(option->stepId, step["stepId"].get<int>()) << step.dump();
+        }
+    }
+    EXPECT_EQ(steps, static_cast<std::size_t>(work.answers)) << "one logged step per answer";
+
     // One timeline entry per heartbeat: every 10 s of the level's time,
     // through its duration and the overtime.
     const double beat = app::GameParams::instance().beatFreq;
@@ -169,8 +195,9 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     // The badges shown are the record's achievement entries, in order.
     const auto& achievements = r["achievements"];
     ASSERT_EQ(achievements.size(), badges.size());
+    std::map<std::string, int> earned;
     for (std::size_t i = 0; i < badges.size(); ++i)
-        EXPECT_EQ(achievements[i]["achievementId"], gainedIdOf(badges[i])) << badges[i];
+        EXPECT_EQ(achievements[i]["achievementId"], gainedIdOf(badges[i], earned[badges[i]]++)) << badges[i];
 
     // Back to the menu leaves nothing of the level running.
     player->answerSummary(*summary, "mcBtnBackToMenu");

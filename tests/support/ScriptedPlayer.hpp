@@ -288,6 +288,7 @@ public:
             if (auto point = visiblePoint(*customer->charContainer()->view())) {
                 game_.tapAt(*point);
                 ++work_.customersTapped;
+                nextLook_ = game_.elapsed() + 1000;
             }
             return;
         }
@@ -368,13 +369,19 @@ private:
         return best;
     }
 
-    /// A customer of this scene with its welcome or a request waiting.
+    /// A customer of this scene whom a tap serves now: its welcome or
+    /// notice waits (a request waiting then follows it), or a request that a
+    /// tap starts by itself (Main2, Sub).
     static std::shared_ptr<korvelo::floor::CharAI> waitingCustomer(const korvelo::scene::BaseScene& scene) {
+        using korvelo::floor::Interaction;
         for (const auto& customer : korvelo::floor::CharController::instance()->charAIs()) {
             auto layer = customer->charLayer();
             if (!layer || sceneOf(*layer) != &scene || !customer->charContainer()) continue;
             auto primary = customer->primaryInteraction();
-            if (customer->hasInteraction() || (primary && primary->isActive())) return customer;
+            auto request = customer->secondaryInteraction();
+            if ((primary && primary->isActive()) ||
+                (request && request->isActive() && (request->type() == Interaction::MAIN2 || request->type() == Interaction::SUB)))
+                return customer;
         }
         return nullptr;
     }
