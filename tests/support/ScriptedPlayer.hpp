@@ -46,6 +46,7 @@
 #include "floor/views/layout/OrganizedHolder.hpp"
 #include "hud/views/gui/DialogueOptions.hpp"
 #include "hud/views/gui/GaugesBottom.hpp"
+#include "hud/views/gui/GaugesTop.hpp"
 #include "hud/views/gui/dialogue/DialoguePanel.hpp"
 #include "hud/views/gui/dialogue/OptionsView.hpp"
 #include "online/AMFServices.hpp"
@@ -202,8 +203,6 @@ public:
         using korvelo::app::ManagerWarnController;
         std::set<const void*> seen;
         std::shared_ptr<korvelo::screens::ModalEOL> summary;
-        std::shared_ptr<korvelo::app::IModal> message;
-        double messageSince = 0;
         const auto& level = korvelo::app::GameModel::instance()->levelData();
         const double limit = (level ? level->ld * 60000 : 0) + korvelo::app::GameController::EXTENDED_TIME + 300000;
         need(game_.runUntil(
@@ -212,22 +211,30 @@ public:
                      tendTheFloor();
                      for (const auto& badge : GameSession::popUps<korvelo::screens::AchievementsModal>())
                          if (seen.insert(badge.get()).second) badges.push_back(badge->achievementId());
-                     const auto current = ManagerWarnController::currentModal();
-                     summary = std::dynamic_pointer_cast<korvelo::screens::ModalEOL>(current);
+                     summary = std::dynamic_pointer_cast<korvelo::screens::ModalEOL>(ManagerWarnController::currentModal());
                      if (summary) return true;
-                     if (current != message) {
-                         message = current;
-                         messageSince = game_.elapsed();
-                     } else if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(message);
-                                clip && game_.elapsed() - messageSince >= 2000) {
-                         if (auto ok = shownChild(*clip, "mcBtnOk")) game_.tap(*ok);
-                         messageSince = game_.elapsed();
-                     }
+                     answerManager();
                      return false;
                  },
                  limit),
              "the summary at the shift's end");
         return summary;
+    }
+
+    /// The store manager's message or task brief on show, read for 2 s and
+    /// closed by its OK (call once a frame).
+    void answerManager() {
+        const auto current = korvelo::app::ManagerWarnController::currentModal();
+        if (current != message_) {
+            message_ = current;
+            messageSince_ = game_.elapsed();
+        } else if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(message_);
+                   clip && !std::dynamic_pointer_cast<korvelo::screens::ModalEOL>(clip) &&
+                   !std::dynamic_pointer_cast<korvelo::screens::ModalMissionBrief>(clip) &&
+                   game_.elapsed() - messageSince_ >= 2000) {
+            if (auto ok = shownChild(*clip, "mcBtnOk")) game_.tap(*ok);
+            messageSince_ = game_.elapsed();
+        }
     }
 
     /// A tap on one of the summary's buttons ("mcBtnBackToMenu",
@@ -512,6 +519,8 @@ private:
     GameSession& game_;
     Work work_;
     double nextLook_ = 0;
+    std::shared_ptr<korvelo::app::IModal> message_;
+    double messageSince_ = 0;
     const void* reading_ = nullptr;
     double readingSince_ = 0;
 };
