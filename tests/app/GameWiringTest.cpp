@@ -19,17 +19,23 @@
 #include "data/db/emulator/ContentLoader.hpp"
 #include "floor/controllers/CharController.hpp"
 #include "floor/controllers/InteractionsController.hpp"
+#include "floor/controllers/InventoryController.hpp"
 #include "floor/controllers/StoreFloor.hpp"
+#include "floor/events/InventoryEvent.hpp"
 #include "floor/helpers/InventoryHandler.hpp"
 #include "floor/helpers/interactions/Interaction.hpp"
 #include "floor/models/char/CharAI.hpp"
 #include "floor/models/char/IAchievementBadges.hpp"
 #include "floor/models/layout/CharLayer.hpp"
+#include "floor/models/layout/GarmentContainer.hpp"
+#include "floor/views/layout/OrganizedHolder.hpp"
 #include "hud/views/gui/GaugesBottom.hpp"
 #include "hud/views/gui/GaugesTop.hpp"
 #include "hud/views/gui/gauges/GaugeInteraction.hpp"
 #include "runtime/io/Files.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
+#include "scene/controllers/CameraController.hpp"
+#include "scene/models/layout/BaseCell.hpp"
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseScene.hpp"
 #include "screens/views/gui/modals/AchievementsModal.hpp"
@@ -308,7 +314,9 @@ TEST_F(Wired, ASummaryHeldByTheInteractionInProgressAtTheEndOpensAsItCompletes) 
 // on its own, the dispatcher's kill spares the customer whose interaction
 // is in progress.
 TEST_F(Wired, ClosingTimeSendsEveryoneOutAndEndsTheWaitingRequests) {
-    runLevel(level(0.05));
+    // 4.5 s: customers of 2 s still come in, and the requests still wait at
+    // the time-up.
+    runLevel(level(0.075));
     auto first = openingCustomer();
     ASSERT_TRUE(first);
     storeFloor->spawnCustomer();
@@ -323,9 +331,13 @@ TEST_F(Wired, ClosingTimeSendsEveryoneOutAndEndsTheWaitingRequests) {
     EXPECT_TRUE(second->secondaryInteraction()->isActive()) << "its customer is being served";
     dispatcher->muteInteraction(nullptr);
 
-    runClockTo(0.05 * 60000 + 500);
+    // The tick of the time-up, before any customer's own next decision.
+    EXPECT_FALSE(first->marked4Exit());
+    EXPECT_FALSE(second->marked4Exit());
+    runClockTo(0.075 * 60000);
+    EXPECT_EQ(GameClock::getInstance()->state(), GameClock::TIME_UP);
     for (const auto& customer : {first, second}) {
-        EXPECT_TRUE(customer->killed() || customer->marked4Exit());
+        EXPECT_TRUE(customer->marked4Exit());
         if (customer->killed()) continue;
         for (const auto& interaction : {customer->primaryInteraction(), customer->secondaryInteraction()})
             if (interaction) EXPECT_FALSE(interaction->isActive());
@@ -384,6 +396,54 @@ TEST_F(Wired, LeavingALevelLeavesNothingOfItsFloorRunning) {
             run(6000);
         }
     }
+}
+
+// The special task's last item, done by the player at its flagged stack,
+// reaches the level flow: the task's badge and its reward.
+TEST_F(Wired, ALabelingTasksLastItemEarnsItsBadgeAndReward) {
+    auto l = level();
+    l->st = rt::Value("1");
+    l->stcount = 1;
+    l->stamn = 1;
+    l->stamx = 1;
+    runLevel(l);
+    // The task comes at 1 % of the 4 minutes, its brief holding the clock.
+    ASSERT_TRUE(runUntil([&] { return storeFloor->taskId() == floor::InventoryHandler::TASK_LABELING; }, 4000));
+    ASSERT_TRUE(runUntil([] { return ManagerWarnController::currentModal() != nullptr; }, 2000));
+    closeManagerPopUp();
+
+    std::shared_ptr<floor::OrganizedHolder> flagged;
+    for (const auto& rack : floor::InventoryController::instance()->containers())
+        for (const auto& stack : rack->organizedHolders())
+            if (!flagged && stack->taskCount() > 0) flagged = stack;
+    ASSERT_TRUE(flagged);
+    // The player goes to the stack: its scene, column and plane.
+    auto rack = flagged->container();
+    auto column = rack->parent()->parent();
+    auto cell = column->parent();
+    auto where = cell->parent();
+    if (where != SceneController::currentScene()) {
+        ASSERT_TRUE(game->gotoScene(where->data()->sceneId));
+        run(5000);
+    }
+    auto& camera = *where->cameraController();
+    camera.columnAnim(static_cast<int>(column->data()->index));
+    run(900);
+    camera.zoomAnim(cell->data()->phiIndex);
+    run(700);
+    floor::InventoryEvent touch(floor::InventoryEvent::PLACEHOLDER_TOUCH);
+    touch.holder = flagged;
+    floor::InventoryController::instance()->dispatchEvent(touch);
+
+    ASSERT_TRUE(runUntil([] { return GameModel::instance()->taskCompleted(); }, 60000));
+    EXPECT_EQ(GameModel::instance()->stCount(), 0);
+    std::vector<std::string> badges;
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& b : openIn<screens::AchievementsModal>(app::AppParams::MODAL_ACHIEVEMENT))
+            badges.push_back(b->achievementId());
+        return !badges.empty();
+    }, 2000));
+    EXPECT_EQ(badges.front(), "task-label");
 }
 
 }  // namespace

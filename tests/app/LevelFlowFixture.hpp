@@ -190,9 +190,17 @@ struct LevelFlow : korvelo::scene::testing::RegistryTest, testing_support::Onlin
         closeManagerPopUp();
     }
     [[nodiscard]] static double clockTime() { return korvelo::app::GameClock::getInstance()->time(); }
-    /// Runs until the level clock reads `ms`.
+    /// Runs until the level clock reads `ms`; a clock held longer than a
+    /// minute past that (a pop-up waiting for its OK) fails the test.
     void runClockTo(double ms) {
-        while (clockTime() < ms) run(STEP_MS);
+        const double steps = (ms - clockTime()) / STEP_MS + 60000 / STEP_MS;
+        for (double step = 0; clockTime() < ms; ++step) {
+            if (step > steps) {
+                ADD_FAILURE() << "the level clock stays at " << clockTime() << " ms, short of " << ms;
+                return;
+            }
+            run(STEP_MS);
+        }
     }
     /// The pop-ups open in a group by class, oldest first.
     template <class T>
