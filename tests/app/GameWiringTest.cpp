@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -44,6 +42,7 @@
 #include "screens/views/gui/modals/ModalManagerDialogue.hpp"
 #include "screens/views/layout/MenuView.hpp"
 #include "support/ContentAtlases.hpp"
+#include "support/TableRows.hpp"
 
 namespace {
 
@@ -81,7 +80,7 @@ const char* kRows[] = {
 
 struct Wired : apptest::LevelFlow {
     rt::io::ScopedContentRoot root{KORVELO_CONTENT_DIR};
-    std::vector<std::unique_ptr<pugi::xml_document>> docs;
+    testing_support::Documents docs;
     std::shared_ptr<InteractionsController> dispatcher = InteractionsController::instance();
     /// The floor as the level flow got it, and what reached the level flow.
     std::shared_ptr<floor::StoreFloor> storeFloor;
@@ -90,14 +89,8 @@ struct Wired : apptest::LevelFlow {
     void registerLayouts() override {
         const auto content = db::loadContent(KORVELO_CONTENT_DIR);
         for (const auto& record : content.scenes) SceneController::addSceneData(record);
-        std::vector<pugi::xml_node> roots;
-        for (const char* xml : kRows) {
-            docs.emplace_back(std::make_unique<pugi::xml_document>());
-            ASSERT_TRUE(docs.back()->load_string(xml)) << xml;
-            roots.push_back(docs.back()->document_element());
-        }
         for (const char* name : {"Interactions", "InteractionSteps", "StepOptions"}) db::DataBase::table(name)->empty();
-        db::DataBase::initTables(roots);
+        testing_support::fillTables(docs, kRows);
         testing_support::loadContentAtlases(*store, time);
         rt::SkeletonFactory::shared().clear();
         rt::WorldClock::shared().clear();

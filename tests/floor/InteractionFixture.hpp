@@ -52,6 +52,7 @@
 #include "runtime/Trace.hpp"
 #include "runtime/audio/FakeAudio.hpp"
 #include "runtime/tween/Tween.hpp"
+#include "support/TableRows.hpp"
 
 namespace korvelo::floor::testing {
 
@@ -213,13 +214,7 @@ protected:
         db::DataBase::reset();
         db::registerContentTypes();
         db::emptyContentTables();
-        std::vector<pugi::xml_node> roots;
-        for (const char* xml : {kInteractions, kSteps, kOptions, kCriterias, kGarmentRows, kEmotions, kWarnings}) {
-            docs.emplace_back(std::make_unique<pugi::xml_document>());
-            ASSERT_TRUE(docs.back()->load_string(xml)) << xml;
-            roots.push_back(docs.back()->document_element());
-        }
-        db::DataBase::initTables(roots);
+        testing_support::fillTables(docs, {kInteractions, kSteps, kOptions, kCriterias, kGarmentRows, kEmotions, kWarnings});
         model->reset();
         model->setInteractions(rt::Value::list());
         model->setMiniGames(rt::Value::list());

@@ -30,6 +30,7 @@
 #include "scene/views/CellView.hpp"
 #include "scene/views/ColumnView.hpp"
 #include "scene/views/ContainerView.hpp"
+#include "support/TableRows.hpp"
 
 namespace korvelo::floor::testing {
 
@@ -95,13 +96,7 @@ struct Touch : StoreTest {
 
     void SetUp() override {
         StoreTest::SetUp();
-        std::vector<pugi::xml_node> roots;
-        for (const char* xml : kTouchRows) {
-            docs.emplace_back(std::make_unique<pugi::xml_document>());
-            ASSERT_TRUE(docs.back()->load_string(xml)) << xml;
-            roots.push_back(docs.back()->document_element());
-        }
-        db::DataBase::initTables(roots);
+        testing_support::fillTables(docs, kTouchRows);
         model.reset();
         model.setInteractions(rt::Value::list());
         model.setAchievements(rt::Value::list());
