@@ -285,10 +285,12 @@ STEPS = [
     (122, "End", None, None, None, "",
      "Sonra kasada görüşürüz!", 5, "EKarsilama_AEND4_R02", "", None),
 
-    # Notices: the customer thinks aloud.
-    (200, "End", None, None, None, "",
+    # Notices: the customer thinks aloud, then hands over to a request that
+    # waits (a "Main" one starts only so), or else says goodbye with one of
+    # the welcomes' closing lines.
+    (200, "Action", None, None, {"ConditionalJump": [[121, 101], [1, 1]]}, "",
      "Bu renkler bu sezon gerçekten çok moda.", 3, "EFarkEtme_AEND1_R01", "", None),
-    (210, "End", None, None, None, "",
+    (210, "Action", None, None, {"ConditionalJump": [[102], [1]]}, "",
      "Kabinler nerede acaba? Şuralarda bir yerde olmalı.", 9, "EFarkEtme_AEND2_R01", "", None),
 
     # 10: price and stock of a shirt; shares the payment step 1004 with 19.
