@@ -1,10 +1,13 @@
 // The shipped interactions as the engine reads them: every id they name
 // resolves, every step's parameters parse with a kind the engine knows, and
-// every voice clip, face, follow-up warning and effect they name exists.
+// every voice clip, face, follow-up warning and effect they name exists;
+// and every main request can start while it waits.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -166,6 +169,94 @@ TEST_F(InteractionContent, OptionsAndCriteriaLeadToSteps) {
         static const std::set<std::string> operands{"<", ">=", "!=", "=="};
         EXPECT_TRUE(operands.count(c->operand)) << where << ": operand " << c->operand;
         EXPECT_TRUE(c->effects.isObject()) << where;
+    }
+}
+
+// Seconds of clock time since an interaction was given to its customer.
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+/// The latest whole number `Rnd::integer` draws between two bounds.
+double latestDraw(const rt::Value& bounds) {
+    const double lo = db::toNumber(bounds["minDelay"]), hi = db::toNumber(bounds["maxDelay"]);
+    return hi > lo ? std::ceil(hi) - 1 : lo;
+}
+
+/// When an interaction can wait for the player, counted from the moment
+/// its customer was given it: from its trigger's earliest firing to its
+/// latest miss (never, without a repercussion). A location trigger may
+/// fire at any time.
+struct Waiting {
+    double from = 0, until = kNever;
+    double shortestLife = kNever;  // the least time it waits once triggered
+};
+
+Waiting waiting(const db::InteractionData& row) {
+    Waiting w;
+    const rt::Value& life = row.lifeTime;
+    const bool expires = life.isObject() && !life["repercussion"].isNullish();
+    if (expires) w.shortestLife = db::toNumber(life["minDelay"]);
+    if (row.trigger == BaseTrigger::TIME_TRIGGER) {
+        w.from = db::toNumber(row.triggerParameters["minDelay"]);
+        if (expires) w.until = latestDraw(row.triggerParameters) + latestDraw(life);
+    } else if (row.trigger == BaseTrigger::INITIAL) {
+        if (expires) w.until = latestDraw(life);
+    }
+    return w;
+}
+
+// A "Main" request never runs on a tap: it starts only when the customer's
+// welcome or notice, tapped while the request waits, hands over to it
+// ("ConditionalJump"). So some welcome or notice must reach a hand-over
+// from its first step and be waiting while the request can be. A welcome
+// waits from the customer's arrival; notices follow one another for the
+// rest of the stay, each waiting from its trigger on, so one is waiting
+// within any stretch longer than its longest trigger delay.
+TEST_F(InteractionContent, EveryMainRequestCanBeHandedOverWhileItWaits) {
+    auto handsOver = [](const db::InteractionData& row) {
+        std::set<int> seen;
+        std::vector<std::shared_ptr<db::InteractionStepData>> todo{row.firstStep()};
+        auto byId = [](double id) {
+            return db::DataBase::table("InteractionSteps")
+                ->findBy(rt::Value::object({{"stepId", id}}))
+                .recordAs<db::InteractionStepData>();
+        };
+        while (!todo.empty()) {
+            auto step = todo.back();
+            todo.pop_back();
+            if (!step || !seen.insert(step->stepId).second) continue;
+            const rt::Value& p = step->stepParameters;
+            if (lowered(p["type"].asText()) == "end") continue;  // the interaction completes there
+            const rt::Value& actions = p["action"];
+            if (actions.isObject() && !actions["ConditionalJump"].isNullish()) return true;
+            if (actions.isObject() && actions["Jump"].isList())
+                for (const auto& id : actions["Jump"].at(0).asList()->items) todo.push_back(byId(db::toNumber(id)));
+            for (const auto& o : step->stepOptions()->items) {
+                auto option = o.recordAs<db::StepOptionData>();
+                todo.push_back(byId(option->nextStepId));
+                for (const auto& c : option->optionCriterias()->items)
+                    todo.push_back(byId(c.recordAs<db::OptionCriteriaData>()->nextStepId));
+            }
+        }
+        return false;
+    };
+    std::vector<std::shared_ptr<db::InteractionData>> welcomes, notices;
+    for (const auto& i : rows<db::InteractionData>("Interactions")) {
+        if (i->interactionType == "Welcome" && handsOver(*i)) welcomes.push_back(i);
+        if (i->interactionType == "Notice" && handsOver(*i) && i->trigger != BaseTrigger::LOCATION_TRIGGER)
+            notices.push_back(i);
+    }
+    for (const auto& request : rows<db::InteractionData>("Interactions")) {
+        if (request->interactionType != "Main" || !request->enabled) continue;
+        const Waiting r = waiting(*request);
+        std::vector<int> through;
+        for (const auto& w : welcomes)
+            if (const Waiting p = waiting(*w); r.from < p.until && p.from < r.until) through.push_back(w->interactionId);
+        for (const auto& n : notices) {
+            const double gap = n->trigger == BaseTrigger::INITIAL ? 0 : latestDraw(n->triggerParameters);
+            if (gap < r.shortestLife) through.push_back(n->interactionId);
+        }
+        EXPECT_FALSE(through.empty()) << "interaction " << request->interactionId << " (" << request->trigger
+                                      << ") waits from " << r.from << " s and no welcome or notice can hand over to it";
     }
 }
 

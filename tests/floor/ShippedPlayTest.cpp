@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "app/controllers/ModalController.hpp"
@@ -205,6 +206,35 @@ struct ShippedPlay : testing_support::ContentTest {
         run(1500);
         return customer;
     }
+    struct Answered {
+        std::vector<int> steps;  // the steps answered, in order
+        bool warned = false;     // an instant warning was shown and closed
+    };
+    /// Plays a running request to its end: each turn waits for the answers
+    /// (a spoken line first), runs `shown` once they have swung in, taps the
+    /// first option the script gives for the step (step id -> option ids)
+    /// and closes the instant warning that follows, if any.
+    void answerThrough(Interaction& request, const std::map<int, std::vector<int>>& script, Answered& answered,
+                       const std::function<void()>& shown = [] {}) {
+        for (int turn = 0; turn < 12 && !request.isCompleted(); ++turn) {
+            const auto& options = bottom->dialogueOptions();
+            ASSERT_TRUE(runUntil([&] { return request.isCompleted() || (options->current() && options->current()->visible()); },
+                                 30000));
+            if (request.isCompleted()) break;
+            run(800);  // the answers have swung in
+            shown();
+            const int step = request.currentStep() ? request.currentStep()->stepId : 0;
+            ASSERT_TRUE(script.contains(step)) << step;
+            ASSERT_TRUE(answer(script.at(step))) << step;
+            answered.steps.push_back(step);
+            if (runUntil([&] { return bottom->instantWaring()->visible(); }, 2500)) {
+                answered.warned = true;
+                run(600);
+                click(*bottom->instantWaring()->child("mcBtnOk"));
+            }
+            runUntil([&] { return request.isCompleted() || request.currentStep()->stepId != step; }, 30000);
+        }
+    }
     /// Taps, in the options on show, the first of `wanted` (option ids) it shows.
     bool answer(const std::vector<int>& wanted) {
         const auto& layout = bottom->dialogueOptions()->current();
@@ -258,29 +288,16 @@ TEST_F(ShippedPlay, ARequestGoesIntoCloseUpIsAnsweredAndZoomsOutIntoItsExit) {
     EXPECT_TRUE(customer->inCloseUp());
     const std::map<int, std::vector<int>> script = {
         {1000, {10001, 10003, 10002}}, {1002, {10023, 10021, 10022}}, {1004, {10042, 10041}}, {1003, {10032, 10031}}};
-    bool cashDesk = false, warned = false, asked = false, bubbled = false;
+    bool cashDesk = false, asked = false, bubbled = false;
     auto request = customer->secondaryInteraction();
     ASSERT_TRUE(request);
-    for (int turn = 0; turn < 12 && !request->isCompleted(); ++turn) {
-        // Each turn: wait for the answers (a spoken line first), answer, close a warning.
-        const auto& options = bottom->dialogueOptions();
-        ASSERT_TRUE(runUntil([&] { return request->isCompleted() || (options->current() && options->current()->visible()); },
-                             30000));
-        if (request->isCompleted()) break;
-        run(800);  // the answers have swung in
+    Answered answered;
+    answerThrough(*request, script, answered, [&] {
         bubbled = bubbled || presenter->bubble();
         asked = asked || (bottom->chalangeQuestion()->visible() && !bottom->chalangeQuestion()->message().empty());
         cashDesk = cashDesk || presenter->wallLayer()->parent();
-        const int step = request->currentStep() ? request->currentStep()->stepId : 0;
-        ASSERT_TRUE(script.contains(step)) << step;
-        ASSERT_TRUE(answer(script.at(step))) << step;
-        if (runUntil([&] { return bottom->instantWaring()->visible(); }, 2500)) {
-            warned = true;
-            run(600);
-            click(*bottom->instantWaring()->child("mcBtnOk"));
-        }
-        runUntil([&] { return request->isCompleted() || request->currentStep()->stepId != step; }, 30000);
-    }
+    });
+    const bool warned = answered.warned;
     ASSERT_TRUE(runUntil([&] { return request->isCompleted(); }, 30000));
     EXPECT_TRUE(bubbled);
     EXPECT_TRUE(asked);
@@ -291,6 +308,49 @@ TEST_F(ShippedPlay, ARequestGoesIntoCloseUpIsAnsweredAndZoomsOutIntoItsExit) {
     ASSERT_TRUE(runUntil([&] { return !customer->inCloseUp() && customer->busy(); }, 5000));
     EXPECT_TRUE(customer->hasBag());
     EXPECT_EQ(level->cameraController()->zoom(), 0);
+}
+
+TEST_F(ShippedPlay, ATimedRequestStartsThroughTheNoticeWaitingBesideItAndIsAnswered) {
+    rt::seedRandom(5);
+    // A customer given the gift request on arrival, as the spawner would;
+    // its welcome is left to run out.
+    auto customer = walkingIn();
+    dispatcher->activateInteraction(customer, 19);
+    auto request = customer->secondaryInteraction();
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(runUntil([&] { return request->isActive(); }, 62000)) << "the request's time trigger";
+    // A notice followed the welcome and waits beside the request: the
+    // request never runs on a tap of its own, the notice's hand-over runs it.
+    auto notice = customer->primaryInteraction();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->type(), "Notice");
+    ASSERT_TRUE(runUntil([&] { return notice->isActive(); }, 15000)) << "a notice waiting within the request's lifetime";
+    ASSERT_TRUE(request->isActive()) << "the request ran out first";
+    customer->stop();
+    tap(*customer);
+    ASSERT_TRUE(runUntil([&] { return started.size() == 2; }, 8000)) << started.size();
+    EXPECT_EQ(started, (std::vector<std::string>{"Notice", "Main"}));
+    EXPECT_TRUE(notice->isCompleted());
+    EXPECT_TRUE(customer->inCloseUp());
+    ASSERT_TRUE(customer->primaryInteraction());
+    EXPECT_NE(customer->primaryInteraction(), notice) << "a fresh notice replaces the one that handed over";
+
+    // At the shared payment step the current-interaction criterion sends
+    // this request on to the gift wrapping.
+    const std::map<int, std::vector<int>> script = {
+        {1900, {19001, 19002}}, {1901, {19011}}, {1004, {10041}}, {1903, {19031}}};
+    Answered answered;
+    answerThrough(*request, script, answered);
+    ASSERT_TRUE(runUntil([&] { return request->isCompleted(); }, 30000));
+    EXPECT_FALSE(request->isFail());
+    EXPECT_EQ(answered.steps, (std::vector<int>{1900, 1901, 1004, 1903}));
+    const auto& steps = request->interactionEntry()["steps"];
+    ASSERT_TRUE(steps.isList());
+    EXPECT_EQ(steps.asList()->items.size(), 4u);
+    EXPECT_GT(model.score(), 0);
+    ASSERT_TRUE(runUntil([&] { return !customer->inCloseUp() && customer->busy(); }, 5000));
+    EXPECT_TRUE(customer->hasBag());
+    EXPECT_FALSE(InteractionsController::interactionInProgress());
 }
 
 TEST_F(ShippedPlay, AGateAlarmIsAnsweredThroughItsCriterionAndAnUnansweredOneBringsTheManagersWarning) {
