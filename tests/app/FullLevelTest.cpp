@@ -34,6 +34,11 @@
 #include "runtime/Random.hpp"
 #include "runtime/audio/FakeAudio.hpp"
 #include "scene/controllers/SceneController.hpp"
+#include "scene/helpers/animation/AnimTiming.hpp"
+#include "scene/helpers/animation/LayerAnim.hpp"
+#include "scene/models/layout/BaseColumn.hpp"
+#include "scene/models/layout/BaseLayer.hpp"
+#include "scene/views/LayerView.hpp"
 #include "scene/models/layout/BaseScene.hpp"
 #include "screens/views/gui/modals/LevelItem.hpp"
 #include "screens/views/gui/modals/ModalLevels.hpp"
@@ -70,6 +75,25 @@ protected:
         const auto b = object.getBounds(nullptr);
         const auto& st = *session->stage();
         return b.x >= st.stageWidth() || b.y >= st.stageHeight() || b.x + b.width <= 0 || b.y + b.height <= 0;
+    }
+    /// The manager's figure beside the current pop-up, once it has flipped
+    /// up, stands as a bust at the frame's right: wholly inside it across,
+    /// its head inside it and reaching into its upper half, its body on to
+    /// the frame's bottom.
+    void expectManagerBust(const char* popUp) {
+        std::shared_ptr<scene::BaseLayer> figure;
+        for (const auto& layer : scene::SceneController::currentView()->layers())
+            if (layer->data()->animIn == "FlipUp") figure = layer;
+        ASSERT_TRUE(figure && figure->view()) << popUp;
+        const auto anim = figure->view()->animation();
+        ASSERT_TRUE(session->runUntil([&] { return anim->state() == scene::AnimTiming::IN_COMPLETE; }, 3000)) << popUp;
+        const auto b = figure->view()->getBounds(nullptr);
+        const double w = session->stage()->stageWidth(), h = session->stage()->stageHeight();
+        EXPECT_GE(b.x, w / 2) << popUp << ": at the right";
+        EXPECT_LE(b.x + b.width, w) << popUp << ": cut off at the right";
+        EXPECT_GE(b.y, 0) << popUp << ": the head cut off at the top";
+        EXPECT_LE(b.y, h / 2) << popUp << ": too low, little more than the head shows";
+        EXPECT_GE(b.y + b.height, h) << popUp << ": the body ends above the frame's bottom";
     }
     /// The records the gateway keeps in its state file.
     [[nodiscard]] nlohmann::json storedRecords() const {
@@ -127,6 +151,7 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     EXPECT_FALSE(GameSession::popUp<screens::ModalLevels>());
     EXPECT_EQ(controller().status(), app::IGameController::NEW_GAME);
     EXPECT_EQ(scene::SceneController::currentScene(), scene::SceneController::getScene("level1"));
+    expectManagerBust("brief");
     player->readBrief(*brief);
     EXPECT_FALSE(app::ManagerWarnController::currentModal());
     brief.reset();
@@ -135,6 +160,7 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     auto summary = player->workTheShift(badges);
     ASSERT_TRUE(summary);
     EXPECT_EQ(controller().status(), app::IGameController::ENDED);
+    expectManagerBust("summary");
     const auto& shown = summary->shown();
     EXPECT_EQ(shown.title, "Pazartesi");
 

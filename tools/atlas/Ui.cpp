@@ -162,32 +162,19 @@ rt::PixelMap banner() {  // 150 × 230
 }
 
 // The store manager from the waist up, facing left: "inform", "warning" or
-// "approve", a woman or a man.
-/// Draws on a canvas `k` times as large as the coordinates it is given:
-/// paths, shade offsets, outlines and strokes all grow by `k`.
-struct Scaled {
-    Canvas& canvas;
-    double k;
-    [[nodiscard]] Path at(const Path& p) const { return p.transformed(Xform::scale(k, k)); }
-    void shape(const Path& p, Color base, double shadeOffset = 3, const paint::Mask* clip = nullptr, double outline = 2) {
-        canvas.shape(at(p), base, shadeOffset * k, clip, outline * k);
-    }
-    void stroke(const Path& p, double width, Color c) { canvas.stroke(at(p), width * k, c); }
-    void fill(const Path& p, Color c) { canvas.fill(at(p), c); }
-};
-
-// The manager stands at the right edge beside her pop-ups, her chest and
-// head above the bottom of the frame: the figure is drawn 360 × 510, one and
-// a half times the 240 × 340 coordinates below.
+// "approve", a woman or a man. The pop-ups stand the figure on a line 160 px
+// above its bottom and put that line 100 px below the scene's bottom edge,
+// so the last 260 px of the picture are below the frame: the figure is drawn
+// head to waist in the top 340 px of a 240 × 600 picture, and the blazer
+// runs on to the bottom so that nothing ends in the air where more shows.
 rt::PixelMap manager(bool female, const std::string& mood) {
-    Canvas canvas(360, 510);
-    Scaled c{canvas, 1.5};
+    Canvas c(240, 600);
     Color skin = female ? Color::hex(0xE8B894) : Color::hex(0xC98E66);
     Color hair = female ? Color::hex(0x5A3522) : Color::hex(0x2A2220);
     Color blazer = kTeal;
     double cx = 120;
     // Body: blazer over a shirt, name tag.
-    c.shape(Path().polygon({{cx - 78, 340}, {cx - 70, 210}, {cx - 40, 186}, {cx + 40, 186}, {cx + 70, 210}, {cx + 78, 340}}),
+    c.shape(Path().polygon({{cx - 80, 600}, {cx - 70, 210}, {cx - 40, 186}, {cx + 40, 186}, {cx + 70, 210}, {cx + 80, 600}}),
             blazer, 4);
     c.shape(Path().polygon({{cx - 22, 186}, {cx + 22, 186}, {cx + 10, 260}, {cx - 10, 260}}), kWhite, 2, nullptr, 1.5);
     c.shape(Path().polygon({{cx - 22, 186}, {cx - 4, 230}, {cx - 30, 300}, {cx - 42, 200}}), blazer.shade(-0.1f), 2, nullptr, 1.5);
@@ -248,7 +235,7 @@ rt::PixelMap manager(bool female, const std::string& mood) {
         for (int k = 0; k < 3; ++k)
             c.stroke(Path().moveTo(hx - 4, hy + 2 + k * 7).lineTo(hx + 14, hy + 2 + k * 7), 1.6, skin.shade(-0.35f));
     }
-    return toPixels(canvas);
+    return toPixels(c);
 }
 
 const std::map<std::string, Painting>& table() {
