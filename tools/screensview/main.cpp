@@ -129,7 +129,9 @@ public:
         auto tex = session_.assets().getTexture(std::string("female_manager_") + visual);
         if (!tex) return;
         auto img = rt::make<rt::Image>(tex);
-        img->setPosition(800 - tex->width() / 2, 540 - tex->height());
+        // Where the store scene stands her: centred 160 px from the right,
+        // the line 160 px above her picture's bottom 100 px below the frame.
+        img->setPosition(800 - tex->width() / 2, 540 + 100 + 160 - tex->height());
         room_->addChild(img);
         manager_ = img;
     }
