@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+
 #include "runtime/clips/ClipLibrary.hpp"
 #include "runtime/clips/MovieClip.hpp"
 #include "runtime/text/TextField.hpp"
@@ -67,6 +70,33 @@ void BM_WrapParagraph(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WrapParagraph);
+
+// The run of setters a text control makes for one render of a fitted
+// label: switches, box, text, then auto size on and the box grown, auto size
+// off and the box set back; the text height is read at the end.
+void BM_TextControlRenderRun(benchmark::State& state) {
+    TextField tf(140, 20);
+    tf.setDefaultTextFormat({.size = 14, .align = TextAlign::Center});
+    const std::string text =
+        "Stokta yoksa diğer mağazaların stoğuna bakıp ürünü sizin adınıza ayırtabilirim.";
+    for (auto _ : state) {
+        tf.setMultiline(false);
+        tf.setWordWrap(true);
+        tf.setPosition(0, 0);
+        tf.setWidth(140);
+        tf.setHeight(20);
+        tf.setText(text);
+        tf.setAutoSize(AutoSize::Center);
+        tf.setHeight(tf.height() + 10);
+        tf.setWidth(tf.width() + 10);
+        const double h = tf.textHeight();
+        tf.setAutoSize(AutoSize::None);
+        tf.setWidth(140);
+        tf.setHeight(std::min(h + 5, 56.0));
+        benchmark::DoNotOptimize(tf.textHeight());
+    }
+}
+BENCHMARK(BM_TextControlRenderRun);
 
 void BM_RasterizeCaption(benchmark::State& state) {
     TextField tf(180, 30);

@@ -482,11 +482,29 @@ void TextField::setWidth(double w) {
 void TextField::setHeight(double h) {
     double sy = std::abs(scaleY());
     boxH_ = std::max(0.0, sy > 0 ? h / sy : h);
+    if (autoSize_ != AutoSize::None) {
+        // The lines do not depend on the height: an auto-sized box only
+        // takes the text's height again.
+        ++version_;
+        fitBoxToText();
+        return;
+    }
     relayout();
 }
 
 void TextField::relayout() {
     ++version_;
+    if (autoSize_ == AutoSize::None) {
+        stale_ = true;
+        return;
+    }
+    layOutLines();
+    fitBoxToText();
+    alignLines();
+}
+
+void TextField::layOutLines() const {
+    stale_ = false;
     // What is shown: the text, or one mask character per character.
     struct Src {
         std::size_t begin, end;
@@ -503,6 +521,13 @@ void TextField::relayout() {
     auto fmtOf = [&](int span) -> const ResolvedFormat& {
         return span < 0 ? default_ : spans_[static_cast<std::size_t>(span)].fmt;
     };
+    // The font of each span, looked up once per layout.
+    std::vector<const Font*> fonts(spans_.size() + 1, nullptr);
+    auto fontOf = [&](int span) -> const Font& {
+        const Font*& f = fonts[static_cast<std::size_t>(span + 1)];
+        if (!f) f = &fontFor(fmtOf(span));
+        return *f;
+    };
 
     // Atoms: runs of one kind (word, blank, line break) within one span.
     enum class Kind : std::uint8_t { Word, Blank, Break };
@@ -514,7 +539,7 @@ void TextField::relayout() {
     };
     std::vector<Atom> atoms;
     for (const auto& s : srcs) {
-        const Font& font = fontFor(fmtOf(s.span));
+        const Font& font = fontOf(s.span);
         std::size_t i = s.begin;
         while (i < s.end) {
             std::size_t start = i;
@@ -558,7 +583,7 @@ void TextField::relayout() {
         double ascent = 0, h = 0, leading = 0;
         for (const auto& p : cur) {
             const auto& f = fmtOf(p.span);
-            const Font& font = fontFor(f);
+            const Font& font = fontOf(p.span);
             ascent = std::max(ascent, double(font.ascent()));
             h = std::max(h, double(font.lineSkip()));
             leading = std::max(leading, f.leading);
@@ -566,8 +591,9 @@ void TextField::relayout() {
         }
         if (cur.empty()) {
             // An empty line takes the format where it stands.
-            const auto& f = srcs.empty() ? default_ : fmtOf(srcs.back().span);
-            const Font& font = fontFor(f);
+            const int span = srcs.empty() ? -1 : srcs.back().span;
+            const auto& f = fmtOf(span);
+            const Font& font = fontOf(span);
             ascent = font.ascent();
             h = font.lineSkip();
             leading = f.leading;
@@ -601,7 +627,7 @@ void TextField::relayout() {
         if (wrap && groupW > maxW - curW) {
             // A word longer than the line breaks between characters.
             for (std::size_t k = a; k < g; ++k) {
-                const Font& font = fontFor(fmtOf(atoms[k].span));
+                const Font& font = fontOf(atoms[k].span);
                 std::size_t pos = atoms[k].begin;
                 while (pos < atoms[k].end) {
                     std::string_view rest(display_.data() + pos, atoms[k].end - pos);
@@ -643,12 +669,14 @@ void TextField::relayout() {
     }
     // The leading of the last line is not part of the text.
     if (!lines_.empty()) {
-        double lastLeading = lines_.back().height - fontFor(srcs.empty() ? default_ : fmtOf(srcs.back().span)).lineSkip();
+        double lastLeading = lines_.back().height - fontOf(srcs.empty() ? -1 : srcs.back().span).lineSkip();
         if (lastLeading > 0) textH_ -= std::min(lastLeading, lines_.back().height);
     }
+}
 
+void TextField::fitBoxToText() {
     if (autoSize_ != AutoSize::None) {
-        double newW = wordWrap_ ? boxW_ : textW_ + 2 * kGutter;
+        const double newW = wordWrap_ ? boxW_ : textW_ + 2 * kGutter;
         double newH = textH_ + 2 * kGutter;
         double dx = 0;
         if (!wordWrap_) {
@@ -663,11 +691,21 @@ void TextField::relayout() {
         boxW_ = newW;
         boxH_ = newH;
     }
+}
+
+void TextField::alignLines() const {
+    // An empty line takes the alignment of the last text before it.
+    std::optional<int> lastSpan;
+    if (password_) {
+        if (!display_.empty()) lastSpan = spans_.empty() ? -1 : 0;
+    } else if (!spans_.empty()) {
+        lastSpan = static_cast<int>(spans_.size()) - 1;
+    }
     const double avail = std::max(0.0, boxW_ - 2 * kGutter);
     for (std::size_t k = 0; k < lines_.size(); ++k) {
         TextAlign al = default_.align;
-        if (!pieces_[k].empty()) al = fmtOf(pieces_[k].front().span).align;
-        else if (!srcs.empty()) al = fmtOf(srcs.back().span).align;
+        if (!pieces_[k].empty()) al = pieceFormat(pieces_[k].front()).align;
+        else if (lastSpan) al = (*lastSpan < 0 ? default_ : spans_[static_cast<std::size_t>(*lastSpan)].fmt).align;
         if (al == TextAlign::Center) lines_[k].x = (avail - lines_[k].width) / 2;
         else if (al == TextAlign::Right) lines_[k].x = avail - lines_[k].width;
         else lines_[k].x = 0;
@@ -677,6 +715,7 @@ void TextField::relayout() {
 // --- drawing -----------------------------------------------------------------------------
 
 PixelMap TextField::rasterize(double scale) const {
+    layOutIfStale();
     // The box, but never more than a texture can hold.
     int w = std::clamp(static_cast<int>(std::ceil(boxW_ * scale)), 1, 8192);
     int h = std::clamp(static_cast<int>(std::ceil(boxH_ * scale)), 1, 8192);
@@ -696,6 +735,7 @@ PixelMap TextField::rasterize(double scale) const {
 }
 
 void TextField::render(const RenderContext& ctx) {
+    layOutIfStale();
     const Matrix& m = ctx.matrix;
     double s = std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
     s = std::clamp(std::round(s * 20) / 20, 0.25, 8.0);
@@ -718,6 +758,7 @@ void TextField::render(const RenderContext& ctx) {
 }
 
 int TextField::charIndexAtPoint(Point local) const {
+    layOutIfStale();
     if (lines_.empty()) return 0;
     double px = local.x - kGutter, py = local.y - kGutter;
     std::size_t k = 0;
@@ -741,6 +782,7 @@ int TextField::charIndexAtPoint(Point local) const {
 }
 
 Point TextField::caretPosition() const {
+    layOutIfStale();
     // Caret byte in the displayed text.
     std::size_t target = 0;
     {

@@ -144,9 +144,18 @@ public:
     [[nodiscard]] AutoSize autoSize() const { return autoSize_; }
     void setAutoSize(AutoSize a);
     /// Measured text size in pixels, gutter excluded.
-    [[nodiscard]] double textWidth() const { return textW_; }
-    [[nodiscard]] double textHeight() const { return textH_; }
-    [[nodiscard]] int numLines() const { return static_cast<int>(lines_.size()); }
+    [[nodiscard]] double textWidth() const {
+        layOutIfStale();
+        return textW_;
+    }
+    [[nodiscard]] double textHeight() const {
+        layOutIfStale();
+        return textH_;
+    }
+    [[nodiscard]] int numLines() const {
+        layOutIfStale();
+        return static_cast<int>(lines_.size());
+    }
     /// The box before scaling.
     [[nodiscard]] double boxWidth() const { return boxW_; }
     [[nodiscard]] double boxHeight() const { return boxH_; }
@@ -163,7 +172,10 @@ public:
         double x = 0, y = 0, width = 0, height = 0, ascent = 0;
         std::size_t begin = 0, end = 0;  // byte range of the displayed text
     };
-    [[nodiscard]] const std::vector<Line>& lines() const { return lines_; }
+    [[nodiscard]] const std::vector<Line>& lines() const {
+        layOutIfStale();
+        return lines_;
+    }
 
     // --- stored switches ---------------------------------------------------------
     bool selectable = true;
@@ -212,7 +224,19 @@ private:
     void insertAt(std::size_t byte, const std::string& s, const ResolvedFormat& fmt);
     void eraseRange(std::size_t byteBegin, std::size_t byteEnd);
     void normaliseSpans();
+    // Layout. A field whose box does not follow its text is laid out when
+    // its lines or text size are next read or drawn, so that a run of
+    // setters lays it out once; an auto-sized field is laid out at once, as
+    // its box and place follow the text.
     void relayout();
+    void layOutIfStale() const {
+        if (!stale_) return;
+        layOutLines();
+        alignLines();
+    }
+    void layOutLines() const;  // the lines and text size in the current box
+    void fitBoxToText();       // auto-size: the box follows the laid-out text
+    void alignLines() const;
     [[nodiscard]] std::size_t byteOfChar(int charIndex) const;
     [[nodiscard]] Point caretPosition() const;
     void onStagePress(Event& e);
@@ -225,15 +249,16 @@ private:
     bool multiline_ = false, wordWrap_ = false;
     AutoSize autoSize_ = AutoSize::None;
     double boxW_, boxH_;
-    double textW_ = 0, textH_ = 0;
-    std::string display_;  // what is drawn (masked for passwords)
+    mutable double textW_ = 0, textH_ = 0;
+    mutable bool stale_ = false;   // the lines wait for the next read
+    mutable std::string display_;  // what is drawn (masked for passwords)
     struct Piece {
         std::size_t begin, end;  // bytes of display_
         int span;                // index into spans_, -1 for the default format
         double x;
     };
-    std::vector<Line> lines_;
-    std::vector<std::vector<Piece>> pieces_;
+    mutable std::vector<Line> lines_;
+    mutable std::vector<std::vector<Piece>> pieces_;
     [[nodiscard]] const ResolvedFormat& pieceFormat(const Piece& p) const {
         return p.span < 0 ? default_ : spans_[static_cast<std::size_t>(p.span)].fmt;
     }

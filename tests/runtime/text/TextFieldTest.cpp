@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/Shapes.hpp"
 #include "runtime/display/Stage.hpp"
@@ -158,6 +162,82 @@ TEST(TextField, AutoSizeFollowsTheTextFromItsAnchor) {
     EXPECT_EQ(wrap.scaleX(), 1);
     EXPECT_EQ(wrap.width(), 200);
     EXPECT_EQ(wrap.numLines(), 1);
+}
+
+// A field whose box does not follow its text is laid out when it is next
+// read, so that a run of setters lays it out once. Each run below is played
+// on two fields: one read after every setter, as if each had laid it out,
+// and one read only at the end. Both must end alike: lines, text size, box
+// and place (an auto-sized field moves as its box follows the text).
+TEST(TextField, ARunOfSettersEndsAsIfEachSetterHadLaidItOut) {
+    using Step = std::function<void(TextField&)>;
+    const std::string sentence = "Bu gömlek size çok yakışır, bir de mavisini deneyin mi?";
+    const std::vector<std::pair<const char*, std::vector<Step>>> runs = {
+        {"wrapped text narrowed and set again",
+         {[&](TextField& t) { t.setWordWrap(true); }, [&](TextField& t) { t.setText(sentence); },
+          [](TextField& t) { t.setWidth(90); }, [](TextField& t) { t.setHeight(30); },
+          [](TextField& t) { t.setText("Tabii, hemen bakıyorum."); }}},
+        {"centred auto size on and off between box changes",
+         {[&](TextField& t) { t.setText(sentence); }, [](TextField& t) { t.setAutoSize(AutoSize::Center); },
+          [](TextField& t) { t.setWidth(t.width() + 10); }, [](TextField& t) { t.setHeight(t.height() + 10); },
+          [](TextField& t) { t.setAutoSize(AutoSize::None); }, [](TextField& t) { t.setWidth(150); },
+          [](TextField& t) { t.setHeight(40); }, [](TextField& t) { t.setAutoSize(AutoSize::Right); }}},
+        {"wrapped auto size with a new size of text (the answer fitting's run)",
+         {[](TextField& t) { t.setWordWrap(true); }, [&](TextField& t) { t.setText(sentence); },
+          [](TextField& t) { t.setAutoSize(AutoSize::Center); }, [](TextField& t) { t.setHeight(t.height() + 10); },
+          [](TextField& t) { t.setWidth(t.width() + 10); }, [](TextField& t) { t.setAutoSize(AutoSize::None); },
+          [](TextField& t) { t.setWidth(140); }, [](TextField& t) { t.setHeight(56); },
+          [](TextField& t) { t.setDefaultTextFormat({.size = 11}); }, [&](TextField& t) { t.setText(sentence); }}},
+        {"formats, alignment and a password mask",
+         {[](TextField& t) { t.setMultiline(true); }, [](TextField& t) { t.setText("bir\n\niki üç"); },
+          [](TextField& t) { t.setTextFormat({.size = 20, .align = TextAlign::Center}, 0, 3); },
+          [](TextField& t) { t.setDisplayAsPassword(true); }, [](TextField& t) { t.setWidth(60); },
+          [](TextField& t) { t.setDisplayAsPassword(false); }, [](TextField& t) { t.setTextColor(0x336699); }}},
+    };
+    for (const auto& [name, steps] : runs) {
+        TextField eager(200, 40), lazy(200, 40);
+        for (TextField* t : {&eager, &lazy}) {
+            t->setPosition(30, 12);
+            t->setDefaultTextFormat({.size = 14, .align = TextAlign::Center});
+        }
+        for (const auto& step : steps) {
+            step(eager);
+            (void)eager.numLines();
+            step(lazy);
+        }
+        ASSERT_EQ(lazy.numLines(), eager.numLines()) << name;
+        for (int i = 0; i < eager.numLines(); ++i) {
+            const auto &a = lazy.lines()[i], &b = eager.lines()[i];
+            EXPECT_EQ(a.text, b.text) << name << " line " << i;
+            EXPECT_EQ(a.x, b.x) << name << " line " << i;
+            EXPECT_EQ(a.y, b.y) << name << " line " << i;
+            EXPECT_EQ(a.width, b.width) << name << " line " << i;
+        }
+        EXPECT_EQ(lazy.textWidth(), eager.textWidth()) << name;
+        EXPECT_EQ(lazy.textHeight(), eager.textHeight()) << name;
+        EXPECT_EQ(lazy.width(), eager.width()) << name;
+        EXPECT_EQ(lazy.height(), eager.height()) << name;
+        EXPECT_EQ(lazy.x(), eager.x()) << name;
+        EXPECT_EQ(lazy.y(), eager.y()) << name;
+        EXPECT_EQ(lazy.rasterize().bytes(), eager.rasterize().bytes()) << name;
+    }
+}
+
+// Drawing lays out what the setters left, with no read before it.
+TEST(TextField, DrawingShowsTheLatestSetters) {
+    auto inked = [](const PixelMap& pm) {
+        std::size_t n = 0;
+        for (std::size_t i = 3; i < pm.bytes().size(); i += 4) n += pm.bytes()[i] != 0;
+        return n;
+    };
+    TextField tf(200, 40);
+    tf.setText("Merhaba");
+    const std::size_t one = inked(tf.rasterize());
+    EXPECT_GT(one, 0u);
+    tf.setText("Merhaba Merhaba");
+    EXPECT_GT(inked(tf.rasterize()), one);
+    tf.setText("");
+    EXPECT_EQ(inked(tf.rasterize()), 0u);
 }
 
 TEST(TextField, HtmlSubset) {
