@@ -1,17 +1,17 @@
 // Start-up from the document class's construction to the first frame drawn
-// after the menu was asked for, offscreen on the real content, with the
-// sign-in answered at once; beside it the floor of that cost: the eleven
-// atlases through the asset store and the three bitmap fonts decoded.
+// once the game's own controller has made the menu the current scene,
+// offscreen on the real content, with the sign-in answered at once; beside
+// it the floor of that cost: the eleven atlases through the asset store and
+// the three bitmap fonts decoded.
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Korvelo.hpp"
-#include "support/MenuSceneGame.hpp"
-#include "data/db/tables/DataBase.hpp"
-#include "data/db/tables/Registration.hpp"
+#include "app/GameShutdown.hpp"
 #include "media/AssetManager.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
@@ -19,21 +19,10 @@
 #include "runtime/platform/Application.hpp"
 #include "runtime/text/BitmapFont.hpp"
 #include "scene/controllers/SceneController.hpp"
-#include "scene/views/ViewClasses.hpp"
 
 using namespace korvelo;
 
 namespace {
-
-
-void forgetRun() {
-    scene::SceneController::resetInstance();
-    scene::ViewClasses::clear();
-    db::emptyContentTables();
-    db::DataBase::reset();
-    AssetManager::disposeAllTextures();
-    AssetManager::resetInstance();
-}
 
 void BM_StartupToTheMenuFrame(benchmark::State& state) {
     rt::io::ScopedContentRoot root(KORVELO_CONTENT_DIR);
@@ -41,24 +30,27 @@ void BM_StartupToTheMenuFrame(benchmark::State& state) {
     rt::Application::Options options;
     options.offscreen = true;
     auto application = rt::Application::create(options);
+    const auto menuShown = [] {
+        const auto current = scene::SceneController::currentScene();
+        return current && current == scene::SceneController::getScene("menu");
+    };
     for (auto _ : state) {
-        auto run = testing_support::startToTheMenu(*application);
-        auto& controller = run.game;
-        auto& shell = run.shell;
+        app::Korvelo::Services services;
+        services.loader = std::make_shared<app::ContentStartupLoader>();
+        services.renderer = std::make_shared<app::ApplicationRenderer>(*application);
+        services.root.gameController = app::gameControllerMaker(application->stage());
+        services.root.signIn = [](std::function<void()> answered) { answered(); };
+        auto shell = app::Korvelo::create(application->stage(), std::move(services));
         const auto framesBefore = rt::FrameLoop::instance().frameCount();
-        for (int i = 0; i < 100000 && !controller->shown; ++i) {
+        for (int i = 0; i < 100000 && !menuShown(); ++i) {
             time.advance(1);
             rt::FrameLoop::instance().step();
         }
-        if (!controller->shown) state.SkipWithError("start-up did not reach the menu");
+        if (!menuShown()) state.SkipWithError("start-up did not reach the menu");
         state.counters["frames"] = static_cast<double>(rt::FrameLoop::instance().frameCount() - framesBefore);
         application->renderFrame();
         state.PauseTiming();
-        shell->dispose();
-        shell.reset();
-        application->stage()->scene()->removeChildren(0, -1);
-        run.renderer.reset();
-        forgetRun();
+        app::shutDownGame(shell, application->stage());
         state.ResumeTiming();
     }
 }

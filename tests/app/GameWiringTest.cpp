@@ -201,7 +201,7 @@ TEST_F(Wired, ALevelStartClearsTheFloorAndHandsItTheLevelsRules) {
         double idmn, idmx, ir, ltmn, ltmx, ecc, ccao;
         int minLifetime, maxLifetime, maxCount;
     };
-    for (const Case c : {Case{2, 3, 0.4, 95, 96, 5, 2, 95, 95, 7}, Case{1, 1, 1, 90, 120, 8, 1, 90, 119, 9}}) {
+    for (const Case& c : {Case{2, 3, 0.4, 95, 96, 5, 2, 95, 95, 7}, Case{1, 1, 1, 90, 120, 8, 1, 90, 119, 9}}) {
         SCOPED_TRACE(c.idmn);
         runLevel(level());
         auto customer = openingCustomer();
@@ -333,7 +333,9 @@ TEST_F(Wired, ClosingTimeSendsEveryoneOutAndEndsTheWaitingRequests) {
         EXPECT_TRUE(customer->marked4Exit());
         if (customer->killed()) continue;
         for (const auto& interaction : {customer->primaryInteraction(), customer->secondaryInteraction()})
-            if (interaction) EXPECT_FALSE(interaction->isActive());
+            if (interaction) {
+                EXPECT_FALSE(interaction->isActive());
+            }
     }
     EXPECT_EQ(game->gaugesTop()->gaugeInteraction()->count(), 0);
 }

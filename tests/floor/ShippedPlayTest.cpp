@@ -57,6 +57,7 @@
 #include "scene/views/SceneView.hpp"
 #include "screens/views/gui/modals/ModalDialogue.hpp"
 #include "support/ContentAtlases.hpp"
+#include "support/VisiblePoint.hpp"
 
 using namespace korvelo;
 using namespace korvelo::floor;
@@ -186,14 +187,8 @@ struct ShippedPlay : testing_support::ContentTest {
                 level->cameraController()->columnAnim(column);
                 run(900);
             }
-            const auto view = customer.charContainer()->view();
-            const auto b = view->getBounds(nullptr);
-            for (double fy : {0.1, 0.2, 0.3, 0.45, 0.6, 0.75, 0.9})
-                for (double fx : {0.5, 0.35, 0.65, 0.2, 0.8}) {
-                    const double x = b.x + b.width * fx, y = b.y + b.height * fy;
-                    for (auto o = stage->hitTest({x, y}); o; o = o->parent())
-                        if (o == view) return click(x, y);
-                }
+            if (auto point = testing_support::visiblePoint(*stage, *customer.charContainer()->view()))
+                return click(point->x, point->y);
             run(100);
         }
         ADD_FAILURE() << "the customer stays hidden behind the store";

@@ -72,6 +72,7 @@
 #include "screens/views/gui/modals/ModalMissionBrief.hpp"
 #include "support/GameSession.hpp"
 #include "support/GatewayProcess.hpp"
+#include "support/VisiblePoint.hpp"
 
 namespace testing_support {
 
@@ -492,19 +493,8 @@ private:
                 return true;
         return false;
     }
-    /// A point of the object that a touch reaches first, or none while
-    /// something stands in front of all of it.
     std::optional<rt::Point> visiblePoint(const rt::DisplayObject& object) const {
-        const auto b = object.getBounds(nullptr);
-        const auto& stage = game_.stage();
-        for (double fy : {0.5, 0.3, 0.7, 0.15, 0.85, 0.4, 0.6})
-            for (double fx : {0.5, 0.35, 0.65, 0.2, 0.8}) {
-                const rt::Point p{b.x + b.width * fx, b.y + b.height * fy};
-                if (p.x < 0 || p.y < 0 || p.x >= stage->stageWidth() || p.y >= stage->stageHeight()) continue;
-                for (auto o = stage->hitTestStage(p.x, p.y); o; o = o->parent())
-                    if (o.get() == &object) return p;
-            }
-        return std::nullopt;
+        return testing_support::visiblePoint(*game_.stage(), object);
     }
 
     static void need(bool ok, const std::string& what) {

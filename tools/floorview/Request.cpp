@@ -48,6 +48,7 @@
 #include "scene/views/LayerView.hpp"
 #include "scene/helpers/animation/LayerAnim.hpp"
 #include "scene/views/SceneView.hpp"
+#include "support/VisiblePoint.hpp"
 
 namespace korvelo::floorview {
 
@@ -220,17 +221,10 @@ private:
                 camera.columnAnim(column);
                 until([] { return false; }, 900);
             }
-            const auto view = customer.charContainer()->view();
-            const auto b = view->getBounds(nullptr);
-            for (double fy : {0.1, 0.2, 0.3, 0.45, 0.6, 0.75})
-                for (double fx : {0.5, 0.35, 0.65}) {
-                    const double x = b.x + b.width * fx, y = b.y + b.height * fy;
-                    for (auto o = session_.stage()->hitTest({x, y}); o; o = o->parent())
-                        if (o == view) {
-                            click(x, y);
-                            return true;
-                        }
-                }
+            if (auto point = testing_support::visiblePoint(*session_.stage(), *customer.charContainer()->view())) {
+                click(point->x, point->y);
+                return true;
+            }
             until([] { return false; }, 100);
         }
         return false;

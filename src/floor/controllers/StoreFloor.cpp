@@ -11,7 +11,6 @@
 #include "floor/events/InventoryEvent.hpp"
 #include "floor/helpers/InteractionHandler.hpp"
 #include "floor/helpers/InventoryHandler.hpp"
-#include "floor/helpers/interactions/IInteractionCustomer.hpp"
 #include "floor/models/char/CharAI.hpp"
 #include "floor/models/char/IAchievementBadges.hpp"
 #include "hud/views/gui/GaugesBottom.hpp"
@@ -124,11 +123,7 @@ void StoreFloor::sendCustomersOut() {
         if (!customer->killed() && !customer->marked4Exit()) customer->exitStore();
 }
 
-void StoreFloor::killAllInteractions() {
-    std::vector<std::shared_ptr<IInteractionCustomer>> customers;
-    for (const auto& customer : liveCustomers()) customers.push_back(customer);
-    InteractionsController::instance()->killAllInteractions(customers);
-}
+void StoreFloor::killAllInteractions() { InteractionsController::instance()->killAllInteractions(); }
 
 void StoreFloor::clear() {
     InteractionsController::clear();

@@ -142,7 +142,9 @@ TEST_F(Rules, TheManagerSpeaksFromTheWindowsOfTheLevelTimeAndTheLastCandidateWin
         InventoryController::setMessCount(static_cast<int>(r.loose));
         game->onHeartBeat();
         EXPECT_EQ(shownMessage(), *r.shown ? captionOf(r.shown) : "");
-        if (*r.shown) EXPECT_TRUE(game->warningMarks().at(r.shown));
+        if (*r.shown) {
+            EXPECT_TRUE(game->warningMarks().at(r.shown));
+        }
         ModalController::killAll();
         ManagerWarnController::reset();
         GameClock::clear();
