@@ -72,48 +72,18 @@
 #include "screens/views/gui/modals/ModalMissionBrief.hpp"
 #include "support/GameSession.hpp"
 #include "support/GatewayProcess.hpp"
+#include "support/OnlineSandbox.hpp"
 #include "support/VisiblePoint.hpp"
 
 namespace testing_support {
 
-class LocalBackEnd {
+class LocalBackEnd : public OnlineSandbox {
 public:
     /// `users`: the gateway's users file (the tests' two players unless given).
-    explicit LocalBackEnd(std::string users = gatewayUsersFile()) {
-        char tmpl[] = "/tmp/korvelo-player-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("no temporary folder");
-        dir_ = tmpl;
-        korvelo::online::Cookie::reset(dir_);
-        rt::setCredentialStore(std::make_shared<rt::MemoryCredentialStore>());
-        user().resetForTests();
-        user().removeAllEventListeners();
-        gateway = std::make_unique<GatewayProcess>("normal", std::vector<std::string>{}, std::move(users));
-        korvelo::online::OnlineSettings s;
-        s.gatewayUrl = gateway->url();
-        s.webHostUrl = gateway->url("/");
-        korvelo::online::OnlineSettings::set(s);
-        korvelo::online::NetConnectionSingleton::reset();
+    explicit LocalBackEnd(std::string users = gatewayUsersFile())
+        : OnlineSandbox("korvelo-player", std::make_shared<rt::MemoryCredentialStore>()) {
+        useGateway(std::make_unique<GatewayProcess>("normal", std::vector<std::string>{}, std::move(users)));
     }
-    ~LocalBackEnd() {
-        gateway.reset();
-        korvelo::online::AMFServices::reset();
-        korvelo::online::NetConnectionSingleton::reset();
-        user().removeAllEventListeners();
-        user().resetForTests();
-        rt::setCredentialStore(nullptr);
-        korvelo::online::Cookie::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    LocalBackEnd(const LocalBackEnd&) = delete;
-    LocalBackEnd& operator=(const LocalBackEnd&) = delete;
-
-    static korvelo::online::UserObject& user() { return *korvelo::online::UserObject::instance(); }
-
-    std::unique_ptr<GatewayProcess> gateway;
-
-private:
-    std::string dir_;
 };
 
 class ScriptedPlayer {
