@@ -30,6 +30,7 @@
 #include "hud/views/gui/GaugesBottom.hpp"
 #include "hud/views/gui/GaugesTop.hpp"
 #include "hud/views/gui/gauges/GaugeInteraction.hpp"
+#include "runtime/display/Stage.hpp"
 #include "runtime/io/Files.hpp"
 #include "runtime/skeleton/SkeletonFactory.hpp"
 #include "scene/controllers/CameraController.hpp"
@@ -301,6 +302,100 @@ TEST_F(Wired, ASummaryHeldByTheInteractionInProgressAtTheEndOpensAsItCompletes) 
     customer->primaryInteraction()->start();
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<screens::ModalEOL>(ManagerWarnController::currentModal()));
+}
+
+// However a tapped request ends, the camera is free afterwards, and a pop-up
+// that comes and goes while the request holds the game (the pause menu) does
+// not free it early: the keys still do not move it.
+TEST_F(Wired, EveryEndOfATappedRequestLeavesTheCameraFree) {
+    using Request = std::shared_ptr<Interaction>;
+    const auto camera = [] { return SceneController::currentScene()->cameraController(); };
+    const auto pauseMenu = [this] {
+        game->pauseGame();
+        run(500);
+        auto menu = openIn<screens::ModalGameMenu>(app::AppParams::MODAL_MENU);
+        EXPECT_EQ(menu.size(), 1u);
+        return menu.empty() ? nullptr : menu[0];
+    };
+    const auto started = [this](const Request& request) {
+        return runUntil([&] { return request->currentStep() != nullptr; }, 2000);
+    };
+    const auto answer = [](const Request& request) {
+        request->selectOption(db::DataBase::table("StepOptions")
+                                  ->findBy(rt::Value::object({{"optionId", 111}}))
+                                  .recordAs<db::StepOptionData>());
+    };
+    const auto keysRefused = [&] {
+        const int zoom = camera()->zoom();
+        stage->keyDown(rt::Keys::UP);
+        run(100);
+        return camera()->zoom() == zoom;
+    };
+    struct Case {
+        const char* ending;
+        double tapAfter;  // clock ms after the spawn (the request misses at 3000)
+        std::function<void(const Request&)> end;
+    };
+    const Case cases[] = {
+        {"answered", 0,
+         [&](const Request& request) {
+             ASSERT_TRUE(started(request));
+             EXPECT_TRUE(camera()->lock());
+             EXPECT_TRUE(keysRefused());
+             answer(request);
+         }},
+        {"answered after the pause menu came and went", 0,
+         [&](const Request& request) {
+             ASSERT_TRUE(started(request));
+             auto menu = pauseMenu();
+             ASSERT_TRUE(menu);
+             trigger(menu, screens::ModalGameMenu::ACTION_PLAY);
+             run(1000);
+             EXPECT_TRUE(camera()->lock()) << "the request still runs";
+             EXPECT_TRUE(keysRefused());
+             answer(request);
+         }},
+        {"missed in its close-up after the pause menu came and went", 2500,
+         [&](const Request& request) {
+             auto menu = pauseMenu();
+             ASSERT_TRUE(menu);
+             trigger(menu, screens::ModalGameMenu::ACTION_PLAY);
+             ASSERT_TRUE(runUntil([&] { return request->isFail(); }, 2000));
+             EXPECT_FALSE(request->currentStep()) << "it never started";
+         }},
+        {"the level restarted from the pause menu", 0,
+         [&](const Request& request) {
+             ASSERT_TRUE(started(request));
+             auto menu = pauseMenu();
+             ASSERT_TRUE(menu);
+             trigger(menu, screens::ModalGameMenu::ACTION_RESTART);
+             ASSERT_TRUE(runUntil([] { return ManagerWarnController::currentModal() != nullptr; }, 20000));
+             closeManagerPopUp();
+             EXPECT_EQ(game->status(), "running");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        runLevel(level());
+        auto customer = openingCustomer();
+        ASSERT_TRUE(customer);
+        const double spawn = clockTime();
+        if (c.tapAfter > 0) runClockTo(spawn + c.tapAfter);
+        auto request = customer->secondaryInteraction();
+        ASSERT_TRUE(request && request->isActive());
+        ASSERT_TRUE(customer->runInteraction(request));
+        ASSERT_TRUE(scene::IInteractionLock::inProgress());
+        c.end(request);
+        EXPECT_FALSE(scene::IInteractionLock::inProgress());
+        EXPECT_FALSE(camera()->lock());
+        ASSERT_TRUE(runUntil([&] { return customer->killed() || !customer->isSuspended(); }, 3000));
+        run(1000);  // the customer's zoom back out
+        if (ManagerWarnController::currentModal()) closeManagerPopUp();  // the missed request's warning
+        EXPECT_FALSE(camera()->lock());
+        EXPECT_FALSE(keysRefused()) << "the keys move the camera again";
+        game->backToMenu();
+        run(6000);
+    }
 }
 
 // At closing time every customer is sent out and no request waits any more;

@@ -499,7 +499,11 @@ std::shared_ptr<IModal> GameController::openModal(const ModalClass& popUpClass, 
     if (opened) view->addEventListener(ModalEvent::OPENED, std::move(opened));
     if (closed) view->addEventListener(ModalEvent::CLOSED, std::move(closed));
     view->addEventListener(ModalEvent::OPENED, [](rt::Event&) { lockCurrentCamera(true); });
-    view->addEventListener(ModalEvent::CLOSED, [](rt::Event&) { lockCurrentCamera(false); });
+    // A customer interaction holds the camera from its start to its end: a
+    // pop-up that closes meanwhile (the pause menu, a badge) leaves it held.
+    view->addEventListener(ModalEvent::CLOSED, [](rt::Event&) {
+        if (!scene::IInteractionLock::inProgress()) lockCurrentCamera(false);
+    });
     modal->setData(std::move(data));
     return modal;
 }

@@ -22,7 +22,8 @@
 // the user record's "change".
 //
 // Pop-ups open in two ways: openModal (login, pause menu, badges), which
-// locks the current scene's camera from "modalOpened" to "modalClosed", and
+// locks the current scene's camera from "modalOpened" to "modalClosed" (a
+// customer interaction in progress then keeps it locked until its end), and
 // ManagerWarnController::createManager (brief, messages, task briefs,
 // summary), with the manager's figure.
 //
@@ -121,8 +122,8 @@ public:
     /// gotoScene with the level's first store scene.
     std::shared_ptr<rt::Animation> backToLevel() override;
     /// Opens a pop-up on the stage with the current scene's camera locked
-    /// from its "modalOpened" to its "modalClosed"; `data` is written after
-    /// its creation.
+    /// from its "modalOpened" to its "modalClosed" (or on, while a customer
+    /// interaction is in progress); `data` is written after its creation.
     std::shared_ptr<IModal> openModal(const ModalClass& popUpClass, std::function<void(rt::Event&)> opened,
                                       std::function<void(rt::Event&)> closed, const std::string& group,
                                       rt::Value data = {}, int killExist = 1, double backgroundAlpha = 0);

@@ -251,7 +251,8 @@ void InteractionsController::onEnded(InteractionEvent& e) {
     const bool completed = e.type() == InteractionEvent::ON_COMPLETED;
     const bool swapped = e.type() == InteractionEvent::ON_SWAPED;
     const bool transient = i->isWelcomeOrNotice();
-    if (!swapped && current_ == i) current_.reset();
+    const bool released = !swapped && current_ == i;
+    if (released) current_.reset();
     stopHearing(i);
     auto customer = i->charAI();
     if (transient) {
@@ -261,7 +262,9 @@ void InteractionsController::onEnded(InteractionEvent& e) {
         if (customer) customer->setExclamation(false);
     }
     if (!swapped) app::GameClock::getInstance()->unsuspend();
-    if (completed) lockCamera(false);
+    // A request missed in its close-up never started, but a pop-up closed
+    // meanwhile left the camera to it.
+    if (completed || released) lockCamera(false);
     passOn(e);
     if (transient) i->kill();
 }

@@ -23,7 +23,9 @@
 //      primary interaction; a request: on "onCompleted" the masters return
 //      to 1 over 2 s, and in every case the exclamation clears;
 //   4. unless "onSwaped", the clock's hold is released;
-//   5. "onCompleted" unlocks the current scene's camera;
+//   5. "onCompleted", or "onFail" of the lock's holder (a request missed in
+//      its close-up, whose camera a pop-up closed meanwhile left locked),
+//      unlocks the current scene's camera;
 //   6. the event is passed on;
 //   7. a welcome or notice is killed (the event keeps it alive until its
 //      delivery is over).

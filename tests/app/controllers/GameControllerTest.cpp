@@ -330,4 +330,19 @@ TEST_F(Controller, OpenModalHoldsTheCameraFromItsOpeningToItsClosing) {
     EXPECT_EQ(heard, (std::vector<std::string>{"modalOpened", "modalClosed"}));
 }
 
+// A customer interaction holds the camera from its start to its end: a
+// pop-up that comes and goes meanwhile leaves it locked.
+TEST_F(Controller, APopUpClosingDuringAnInteractionLeavesTheCameraLocked) {
+    runLevel(levelRow("level1"));
+    const auto& camera = SceneController::currentScene()->cameraController();
+    lock->busy = true;
+    camera->setLock(true);  // as the interaction's start does
+    auto popUp = game->openModal(apptest::fixtureClass<apptest::FixturePopUp>(), {}, {}, app::AppParams::MODAL_MENU);
+    run(1000);
+    popUp->transitonOut()->restart();
+    run(1000);
+    EXPECT_TRUE(camera->lock());
+    lock->busy = false;
+}
+
 }  // namespace

@@ -104,16 +104,26 @@ TEST_F(InstalledDispatcher, TheLockAndTheCameraHoldFromTheStartUntilTheEnd) {
     }
 }
 
+// Also when a pop-up that came and went during the close-up (the pause
+// menu) left the camera locked for the request.
 TEST_F(InstalledDispatcher, ARequestMissedInItsCloseUpReleasesTheLockItNeverStarted) {
-    auto customer = standing("rackA", 6);  // a lifetime of one second
-    run(600);
-    ASSERT_TRUE(customer->runInteraction(customer->secondaryInteraction()));
-    EXPECT_TRUE(inProgress()) << "from the tap on";
-    ASSERT_TRUE(runUntil([&] { return !customer->isSuspended(); }, 3000, 10));
-    EXPECT_TRUE(customer->secondaryInteraction()->isFail());
-    EXPECT_FALSE(inProgress());
-    EXPECT_TRUE(started.empty());
-    EXPECT_FALSE(camera().lock());
+    for (const bool lockedMeanwhile : {false, true}) {
+        SCOPED_TRACE(lockedMeanwhile ? "camera locked meanwhile" : "camera left alone");
+        started.clear();
+        auto customer = standing("rackA", 6);  // a lifetime of one second
+        run(600);
+        ASSERT_TRUE(customer->runInteraction(customer->secondaryInteraction()));
+        EXPECT_TRUE(inProgress()) << "from the tap on";
+        if (lockedMeanwhile) camera().setLock(true);
+        ASSERT_TRUE(runUntil([&] { return !customer->isSuspended(); }, 3000, 10));
+        EXPECT_TRUE(customer->secondaryInteraction()->isFail());
+        EXPECT_FALSE(inProgress());
+        EXPECT_TRUE(started.empty());
+        EXPECT_FALSE(camera().lock());
+        EXPECT_TRUE(cameraObeys());
+        customer->kill();
+        run(1000);  // the zoom back out over
+    }
 }
 
 TEST_F(InstalledDispatcher, EverySpawnedCustomerIsHandedItsWelcomeAndRequest) {
