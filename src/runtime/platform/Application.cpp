@@ -106,7 +106,8 @@ int Application::keyCodeFor(int key, int scancode) {
         case SDLK_KP_ENTER: return Keys::ENTER;
         case SDLK_BACKSPACE: return Keys::BACKSPACE;
         case SDLK_TAB: return Keys::TAB;
-        case SDLK_ESCAPE: return Keys::ESCAPE;
+        // A desktop has no back key: Escape is it.
+        case SDLK_ESCAPE: return Keys::BACK;
         case SDLK_SPACE: return Keys::SPACE;
         case SDLK_DELETE: return Keys::DELETE_KEY;
         case SDLK_HOME: return Keys::HOME;

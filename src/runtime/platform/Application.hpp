@@ -94,7 +94,8 @@ public:
     /// (zero on desktops) comes with the stage's "softKeyboardActivate".
     void setTextInput(bool on);
 
-    /// Maps an SDL key to the script-style key code (0 when unmapped).
+    /// Maps an SDL key to the script-style key code (0 when unmapped);
+    /// Escape and the hardware back key both give Keys::BACK.
     static int keyCodeFor(int sdlKey, int sdlScancode);
 
 private:
