@@ -13,11 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/WholeGameFixture.hpp"
 #include "app/controllers/GameController.hpp"
 #include "app/controllers/ManagerWarnController.hpp"
 #include "runtime/FrameLoop.hpp"
-#include "runtime/Random.hpp"
-#include "runtime/audio/FakeAudio.hpp"
 #include "runtime/display/Stage.hpp"
 #include "scene/controllers/CameraController.hpp"
 #include "scene/controllers/SceneController.hpp"
@@ -33,22 +32,9 @@ using testing_support::ScriptedPlayer;
 
 namespace {
 
-class DesktopInput : public ::testing::Test {
+class DesktopInput : public apptest::WholeGame {
 protected:
-    DesktopInput() {
-        rt::FrameLoop::instance().reset();
-        rt::seedRandom(29);
-        backEnd = std::make_unique<testing_support::LocalBackEnd>();
-        session = std::make_unique<GameSession>(time);
-        player = std::make_unique<ScriptedPlayer>(*session);
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    ~DesktopInput() override {
-        player.reset();
-        session.reset();
-        backEnd.reset();
-        rt::FrameLoop::instance().reset();
-    }
+    DesktopInput() { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
     /// An event on SDL's queue, for the next frame's pump.
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -98,17 +84,9 @@ protected:
         }
     }
 
-    static app::GameController& controller() { return *app::GameController::instance(); }
     static std::shared_ptr<scene::CameraController> camera() {
         return scene::SceneController::currentScene()->cameraController();
     }
-
-    rt::ManualTime time;
-    std::shared_ptr<rt::FakeAudio> audio = std::make_shared<rt::FakeAudio>();
-    rt::ScopedAudio scopedAudio{audio};
-    std::unique_ptr<testing_support::LocalBackEnd> backEnd;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<ScriptedPlayer> player;
 };
 
 }  // namespace

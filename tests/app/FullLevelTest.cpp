@@ -44,6 +44,7 @@
 #include "screens/views/gui/modals/ModalLevels.hpp"
 #include "screens/views/gui/modals/ModalLogin.hpp"
 #include "screens/views/gui/modals/ModalEOL.hpp"
+#include "app/WholeGameFixture.hpp"
 #include "support/GameSession.hpp"
 #include "support/ScriptedPlayer.hpp"
 
@@ -53,21 +54,8 @@ using testing_support::ScriptedPlayer;
 
 namespace {
 
-class FullLevel : public ::testing::Test {
+class FullLevel : public apptest::WholeGame {
 protected:
-    FullLevel() {
-        rt::FrameLoop::instance().reset();
-        rt::seedRandom(29);
-        backEnd = std::make_unique<testing_support::LocalBackEnd>();
-        session = std::make_unique<GameSession>(time);
-        player = std::make_unique<ScriptedPlayer>(*session);
-    }
-    ~FullLevel() override {
-        player.reset();
-        session.reset();
-        backEnd.reset();
-        rt::FrameLoop::instance().reset();
-    }
 
     /// Whether nothing of the object shows on the stage.
     bool offScreen(const rt::DisplayObject& object) const {
@@ -101,7 +89,6 @@ protected:
         if (!in) return nlohmann::json::array();
         return nlohmann::json::parse(in).at("records");
     }
-    static app::GameController& controller() { return *app::GameController::instance(); }
     static std::shared_ptr<db::LevelData> level1() {
         for (const auto& row : db::DataBase::table("Levels")->rows()->items)
             if (auto l = row.recordAs<db::LevelData>(); l && l->name == "level1") return l;
@@ -116,12 +103,6 @@ protected:
         return -1;
     }
 
-    rt::ManualTime time;
-    std::shared_ptr<rt::FakeAudio> audio = std::make_shared<rt::FakeAudio>();
-    rt::ScopedAudio scopedAudio{audio};
-    std::unique_ptr<testing_support::LocalBackEnd> backEnd;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<ScriptedPlayer> player;
 };
 
 }  // namespace

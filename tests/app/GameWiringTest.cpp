@@ -310,12 +310,12 @@ TEST_F(Wired, ASummaryHeldByTheInteractionInProgressAtTheEndOpensAsItCompletes) 
 TEST_F(Wired, EveryEndOfATappedRequestLeavesTheCameraFree) {
     using Request = std::shared_ptr<Interaction>;
     const auto camera = [] { return SceneController::currentScene()->cameraController(); };
-    const auto pauseMenu = [this] {
+    const auto fromThePauseMenu = [this](const char* action) {
         game->pauseGame();
         run(500);
         auto menu = openIn<screens::ModalGameMenu>(app::AppParams::MODAL_MENU);
-        EXPECT_EQ(menu.size(), 1u);
-        return menu.empty() ? nullptr : menu[0];
+        ASSERT_EQ(menu.size(), 1u);
+        trigger(menu[0], action);
     };
     const auto started = [this](const Request& request) {
         return runUntil([&] { return request->currentStep() != nullptr; }, 2000);
@@ -347,9 +347,7 @@ TEST_F(Wired, EveryEndOfATappedRequestLeavesTheCameraFree) {
         {"answered after the pause menu came and went", 0,
          [&](const Request& request) {
              ASSERT_TRUE(started(request));
-             auto menu = pauseMenu();
-             ASSERT_TRUE(menu);
-             trigger(menu, screens::ModalGameMenu::ACTION_PLAY);
+             fromThePauseMenu(screens::ModalGameMenu::ACTION_PLAY);
              run(1000);
              EXPECT_TRUE(camera()->lock()) << "the request still runs";
              EXPECT_TRUE(keysRefused());
@@ -357,18 +355,14 @@ TEST_F(Wired, EveryEndOfATappedRequestLeavesTheCameraFree) {
          }},
         {"missed in its close-up after the pause menu came and went", 2500,
          [&](const Request& request) {
-             auto menu = pauseMenu();
-             ASSERT_TRUE(menu);
-             trigger(menu, screens::ModalGameMenu::ACTION_PLAY);
+             fromThePauseMenu(screens::ModalGameMenu::ACTION_PLAY);
              ASSERT_TRUE(runUntil([&] { return request->isFail(); }, 2000));
              EXPECT_FALSE(request->currentStep()) << "it never started";
          }},
         {"the level restarted from the pause menu", 0,
          [&](const Request& request) {
              ASSERT_TRUE(started(request));
-             auto menu = pauseMenu();
-             ASSERT_TRUE(menu);
-             trigger(menu, screens::ModalGameMenu::ACTION_RESTART);
+             fromThePauseMenu(screens::ModalGameMenu::ACTION_RESTART);
              ASSERT_TRUE(runUntil([] { return ManagerWarnController::currentModal() != nullptr; }, 20000));
              closeManagerPopUp();
              EXPECT_EQ(game->status(), "running");
