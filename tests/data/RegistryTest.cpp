@@ -103,6 +103,14 @@ TEST_F(Registry, FillAppendsAndRefusesForeignRows) {
     EXPECT_EQ(garmentAt(1)->garmentId, 2);
     EXPECT_EQ(DataBase::table("Spots")->size(), 0);
 
+    // Rows of a derived record type take their place among the table's own.
+    DataBase::initTables(parse({R"(<Spots><Spot x="2"/><CornerSpot x="3" corner="1"/><Spot x="4"/></Spots>)"}));
+    auto spots = DataBase::table("Spots");
+    ASSERT_EQ(spots->size(), 3);
+    EXPECT_EQ((*spots)[1].recordAs<testrec::CornerSpot>()->corner, 1);
+    EXPECT_EQ((*spots)[2].recordAs<Spot>()->x, 2) << "halved in its setter";
+    spots->empty();
+
     for (const char* bad :
          {R"(<Spots><Garment garmentId="1"/></Spots>)", R"(<Spots><Spot x="2"/><Spot/></Spots>)",
           R"(<Spots><Spot x="2"/>loose text</Spots>)", R"(<Spots><Unknown a="1"/></Spots>)"}) {

@@ -10,13 +10,21 @@ namespace {
 
 // stepParameters reports what it cannot use: a non-empty text that does not
 // parse, or that parses to null, leaves the field empty with a warning.
-std::optional<Value> stepParametersValue(Value v) {
-    if (!v.isText()) return v;
-    if (v.asText().empty()) return std::nullopt;  // refused quietly: the field keeps its value
-    std::optional<Value> parsed = jsonValue(std::move(v));
-    if (!parsed || parsed->isNull()) rt::trace("WARNING InteractionStep: stepParameters coundn't parse");
-    return parsed;
-}
+struct StepParametersValue {
+    std::optional<Value> operator()(Value v) const {
+        if (!v.isText()) return v;
+        return reported(v.asText().empty(), jsonValue(std::move(v)));
+    }
+    std::optional<Value> operator()(AttributeText attribute) const {
+        return reported(*attribute.text == '\0', jsonValue(attribute));
+    }
+    static std::optional<Value> reported(bool empty, std::optional<Value> parsed) {
+        if (empty) return std::nullopt;  // refused quietly: the field keeps its value
+        if (!parsed || parsed->isNull()) rt::trace("WARNING InteractionStep: stepParameters coundn't parse");
+        return parsed;
+    }
+};
+constexpr StepParametersValue stepParametersValue{};
 
 std::shared_ptr<InteractionStepData> stepWithId(std::int32_t id) {
     return joinFirst<InteractionSteps>([id](const InteractionStepData& s) { return s.stepId == id; });

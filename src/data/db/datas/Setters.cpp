@@ -21,12 +21,24 @@ std::string withLineBreaks(std::string s) {
     return s;
 }
 
-std::optional<rt::Value> jsonValue(rt::Value v) {
-    if (!v.isText()) return v;
-    if (v.asText().empty()) return std::nullopt;  // the content's "none", and no JSON
+namespace {
+
+std::optional<rt::Value> jsonText(std::string_view text) {
+    if (text.empty()) return std::nullopt;  // the content's "none", and no JSON
     // Content JSON is a few levels deep; refusing deep nesting keeps hostile
     // files from exhausting the stack while the value is built or released.
-    return rt::tryParseJson(v.asText(), kMaxJsonNesting);
+    return rt::tryParseJson(text, kMaxJsonNesting);
+}
+
+}  // namespace
+
+std::optional<rt::Value> JsonValue::operator()(rt::Value v) const {
+    if (!v.isText()) return v;
+    return jsonText(v.asText());
+}
+
+std::optional<rt::Value> JsonValue::operator()(AttributeText attribute) const {
+    return jsonText(attribute.text);
 }
 
 }  // namespace korvelo::db

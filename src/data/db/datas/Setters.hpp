@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "data/db/engine/Record.hpp"
 #include "runtime/Value.hpp"
 
 namespace korvelo::db {
@@ -20,7 +21,12 @@ inline constexpr std::size_t kMaxJsonNesting = 64;
 
 /// A JSON-valued field: a text is parsed and the result stored; any other
 /// value is stored as given. A text that does not parse (the empty text
-/// included) is refused, so the field keeps what it held.
-std::optional<rt::Value> jsonValue(rt::Value v);
+/// included) is refused, so the field keeps what it held. An attribute's
+/// text is parsed where it stands.
+struct JsonValue {
+    std::optional<rt::Value> operator()(rt::Value v) const;
+    std::optional<rt::Value> operator()(AttributeText attribute) const;
+};
+inline constexpr JsonValue jsonValue{};
 
 }  // namespace korvelo::db

@@ -122,10 +122,9 @@ std::string misreading(FieldType type, bool booleanWords, std::string_view text)
     return {};
 }
 
-// `name` (no NUL inside) equals the C string `c`, without measuring `c`:
-// strncmp stops at the end of a shorter `c`, so c[n] is inside it.
+// `name` (no NUL inside) equals the C string `c`.
 bool sameName(const std::string& name, const char* c) {
-    return std::strncmp(name.c_str(), c, name.size()) == 0 && c[name.size()] == '\0';
+    return std::strcmp(name.c_str(), c) == 0;
 }
 
 // Converts elements, remembering what it looked up: the rows of a file repeat
@@ -172,6 +171,7 @@ class Reader {
                    const Value& converted);
 
     ReadNotes* notes_;
+    RecordArena arena_;  // where this read's records are made
 
     std::vector<Kind> kinds_;
     std::size_t lastKind_ = 0;
@@ -306,7 +306,7 @@ Value Reader::convert(const pugi::xml_node& element, std::size_t depth) {
     auto make = [&] {
         if (!target.isNull()) return;
         if (type) {
-            std::shared_ptr<DataRecord> made = type->create();
+            std::shared_ptr<DataRecord> made = type->create(arena_);
             record = made.get();
             target = Value(std::shared_ptr<rt::Record>(std::move(made)));
         } else if (array) {
@@ -393,6 +393,9 @@ Value XmlEmulator::convertArray(const std::vector<pugi::xml_node>& nodes, ReadNo
 
 std::vector<pugi::xml_node> XmlEmulator::childNodes(const pugi::xml_node& element) {
     std::vector<pugi::xml_node> out;
+    std::size_t n = 0;  // (a data file's thousand rows are reserved for at once)
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++n;
+    out.reserve(n);
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
         if (counts(child)) out.push_back(child);
     return out;

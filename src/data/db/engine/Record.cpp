@@ -32,8 +32,9 @@ std::string describe(const rt::Value& v) {
 
 }  // namespace
 
-RecordType::RecordType(std::string name, const RecordType* base, Factory factory, std::vector<FieldInfo> own)
-    : name_(std::move(name)), base_(base), factory_(factory) {
+RecordType::RecordType(std::string name, const RecordType* base, Factory factory, ArenaFactory arenaFactory,
+                       std::vector<FieldInfo> own)
+    : name_(std::move(name)), base_(base), factory_(factory), arenaFactory_(arenaFactory) {
     if (base_) fields_ = base_->fields_;
     for (auto& f : own) {
         std::size_t at = fields_.size();

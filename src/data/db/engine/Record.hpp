@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "data/db/engine/Errors.hpp"
+#include "data/db/engine/RecordArena.hpp"
 #include "data/db/engine/TypedList.hpp"
 #include "data/db/engine/Values.hpp"
 #include "runtime/Value.hpp"
@@ -37,6 +38,14 @@
 namespace korvelo::db {
 
 enum class FieldType : std::uint8_t { Real, Int, Text, Bool, Any, Record, List };
+
+/// An attribute's text as the reader hands it to a setter. A setter's
+/// reshape that also takes one (besides the converted value) reads the text
+/// where it stands, so no Value is made of it first: the JSON-valued fields
+/// parse their attribute this way.
+struct AttributeText {
+    const char* text;
+};
 
 class DataRecord;
 
@@ -71,8 +80,10 @@ struct FieldInfo {
 class RecordType {
   public:
     using Factory = std::shared_ptr<DataRecord> (*)();
+    using ArenaFactory = std::shared_ptr<DataRecord> (*)(RecordArena&);
 
-    RecordType(std::string name, const RecordType* base, Factory factory, std::vector<FieldInfo> own);
+    RecordType(std::string name, const RecordType* base, Factory factory, ArenaFactory arenaFactory,
+               std::vector<FieldInfo> own);
     RecordType(const RecordType&) = delete;
     RecordType& operator=(const RecordType&) = delete;
 
@@ -85,6 +96,8 @@ class RecordType {
     [[nodiscard]] const RecordType* base() const { return base_; }
     /// A new blank record with its defaults.
     [[nodiscard]] std::shared_ptr<DataRecord> create() const { return factory_(); }
+    /// The same, made in an arena (the reader's way to make a file's rows).
+    [[nodiscard]] std::shared_ptr<DataRecord> create(RecordArena& arena) const { return arenaFactory_(arena); }
     /// Inherited fields first (in the base's order), then own ones; an own
     /// field named like an inherited one takes its place.
     [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -101,6 +114,7 @@ class RecordType {
     std::string name_;
     const RecordType* base_;
     Factory factory_;
+    ArenaFactory arenaFactory_;
     std::vector<FieldInfo> fields_;
     std::map<std::string, std::size_t, std::less<>> byName_;
 };
@@ -279,17 +293,20 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 /// an empty optional refuses the value: nothing is stored and the answer is
 /// false. (Refusing without an exception keeps the reader fast on the many
 /// empty JSON attributes of the content.)
-template <class M, class Reshape>
-bool store(M& member, M converted, const Reshape& reshape) {
-    using Out = std::invoke_result_t<const Reshape&, M>;
+template <class M, class Out>
+bool keep(M& member, Out reshaped) {
     if constexpr (IsOptional<Out>::value) {
-        auto reshaped = reshape(std::move(converted));
         if (!reshaped) return false;
         member = std::move(*reshaped);
     } else {
-        member = reshape(std::move(converted));
+        member = std::move(reshaped);
     }
     return true;
+}
+
+template <class M, class Reshape>
+bool store(M& member, M converted, const Reshape& reshape) {
+    return keep(member, reshape(std::move(converted)));
 }
 
 struct Identity {
@@ -334,6 +351,9 @@ FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::strin
             if constexpr (std::is_same_v<M, std::string> && std::is_same_v<Reshape, detail::Identity>) {
                 m.assign(text);  // into the member's own buffer
                 return true;
+            } else if constexpr (!std::is_same_v<Reshape, detail::Identity> &&
+                                 std::is_invocable_v<const Reshape&, AttributeText>) {
+                return detail::keep(m, reshape(AttributeText{text}));
             } else {
                 return detail::store(m, detail::fromText<M>(text), reshape);
             }
@@ -372,7 +392,7 @@ RecordType RecordType::of(std::string name, std::vector<FieldInfo> own) {
     if constexpr (!std::is_same_v<typename R::Base, NoBaseRecord>) base = &R::Base::schema();
     return RecordType(
         std::move(name), base, +[]() -> std::shared_ptr<DataRecord> { return std::make_shared<R>(); },
-        std::move(own));
+        +[](RecordArena& arena) -> std::shared_ptr<DataRecord> { return arena.make<R>(); }, std::move(own));
 }
 
 }  // namespace korvelo::db

@@ -96,7 +96,8 @@ double readNumber(const char* text) {
         count += decimals;
     }
     if (*p != '\0' || count == 0 || count > 15) return readNumber(std::string_view(text));
-    const double d = static_cast<double>(n) / kTens[decimals];
+    // (Most are whole numbers, which need no division.)
+    const double d = decimals == 0 ? static_cast<double>(n) : static_cast<double>(n) / kTens[decimals];
     return negative ? -d : d;
 }
 

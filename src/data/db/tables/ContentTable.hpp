@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 
 #include "data/db/engine/DBTableScheme.hpp"
 #include "data/db/engine/Errors.hpp"
@@ -39,7 +41,8 @@ class dorvu_db {
 struct TableType {
     std::string shortName;
     std::function<Table(dorvu_db)> table;
-    std::function<Table(dorvu_db, const rt::List& rows)> fill;
+    /// Moves the rows in (see ContentTable::fill).
+    std::function<Table(dorvu_db, rt::List&& rows)> fill;
     std::function<const RecordType&(dorvu_db)> classType;
 };
 
@@ -74,14 +77,22 @@ class ContentTable : public DBTableScheme {
         return instance;
     }
 
-    /// Appends `rows` in order (after any rows already there) and returns the
-    /// instance. A row of another record type fails with a TypeError.
-    static std::shared_ptr<ContentTable> fill(dorvu_db scope, const rt::List& rows) {
+    /// Moves `rows` in, in order (after any rows already there), and returns
+    /// the instance. A row of another record type fails with a TypeError; the
+    /// rows before it stay in the table.
+    static std::shared_ptr<ContentTable> fill(dorvu_db scope, rt::List&& rows) {
         auto t = table(scope);
         auto& items = t->rows()->items;
         if (const std::size_t needed = items.size() + rows.items.size(); needed > items.capacity())
             items.reserve(std::max(needed, 2 * items.capacity()));
-        for (const auto& row : rows.items) pushChecked(*t->rows(), row);
+        for (auto& row : rows.items) {
+            // Rows of exactly this record type, as good as all of them, need
+            // no lookup of their type's name.
+            if (row.isRecord() && row.asRecord() && typeid(*row.asRecord()) == typeid(Rec))
+                items.push_back(std::move(row));
+            else
+                pushChecked(*t->rows(), std::move(row));
+        }
         return t;
     }
 
@@ -90,7 +101,7 @@ class ContentTable : public DBTableScheme {
     /// The description the registry takes.
     static TableType tableType() {
         return TableType{std::string(shortName), [](dorvu_db s) -> Table { return table(s); },
-                         [](dorvu_db s, const rt::List& rows) -> Table { return fill(s, rows); },
+                         [](dorvu_db s, rt::List&& rows) -> Table { return fill(s, std::move(rows)); },
                          [](dorvu_db s) -> const RecordType& { return classType(s); }};
     }
 };

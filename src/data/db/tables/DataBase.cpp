@@ -75,7 +75,7 @@ void DataBase::initTables(const std::vector<pugi::xml_node>& roots, ReadNotes* n
         const Table table = type->table(dorvu_db{});
         const int before = table->size();
         try {
-            type->fill(dorvu_db{}, *rows.asList());
+            type->fill(dorvu_db{}, std::move(*rows.asList()));
         } catch (const TypeError& e) {
             // The fill appends in order up to the row it refuses.
             const auto refused = static_cast<std::size_t>(table->size() - before);
