@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,21 +35,18 @@ inline void markUsable([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n)
 #endif
 }
 
-/// The blocks of an arena. They count the records alive in them and go
-/// when the arena is closed and the last of them is released (one thread,
-/// as the game's records are used from its frame loop only).
+/// The blocks of an arena. Each record made from them holds them (through
+/// its allocator, which its control block keeps), and so does the arena
+/// while it makes records: they go with the last of these.
 class ArenaBlocks {
   public:
     static constexpr std::size_t kBlockSize = 16 * 1024;
 
+    ArenaBlocks() = default;
     ArenaBlocks(const ArenaBlocks&) = delete;
     ArenaBlocks& operator=(const ArenaBlocks&) = delete;
-
-    static ArenaBlocks* open() { return new ArenaBlocks(); }
-    /// The arena is done making records.
-    void close() {
-        closed_ = true;
-        if (live_ == 0) delete this;
+    ~ArenaBlocks() {
+        for (auto& b : blocks_) markUsable(b.bytes.get(), b.size);
     }
 
     /// `size` bytes at the default new alignment; larger objects get a
@@ -62,15 +60,11 @@ class ArenaBlocks {
         }
         void* p = blocks_.back().bytes.get() + used_;
         used_ += size;
-        ++live_;
         return p;
     }
 
     /// A released object's memory stays in its block until the block goes.
-    void release(void* p, std::size_t size) noexcept {
-        markReleased(p, size);
-        if (--live_ == 0 && closed_) delete this;
-    }
+    static void release(void* p, std::size_t size) noexcept { markReleased(p, size); }
 
   private:
     static constexpr std::size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
@@ -78,15 +72,9 @@ class ArenaBlocks {
         std::unique_ptr<std::byte[]> bytes;
         std::size_t size;
     };
-    ArenaBlocks() = default;
-    ~ArenaBlocks() {
-        for (auto& b : blocks_) markUsable(b.bytes.get(), b.size);
-    }
 
     std::vector<Block> blocks_;
     std::size_t used_ = 0;
-    std::size_t live_ = 0;
-    bool closed_ = false;
 };
 
 }  // namespace detail
@@ -98,21 +86,23 @@ class RecordAllocator {
     using value_type = T;
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "records are aligned as new aligns");
 
-    explicit RecordAllocator(detail::ArenaBlocks* blocks) : blocks_(blocks) {}
+    explicit RecordAllocator(std::shared_ptr<detail::ArenaBlocks> blocks) : blocks_(std::move(blocks)) {}
     template <class U>
     RecordAllocator(const RecordAllocator<U>& other) : blocks_(other.blocks()) {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(blocks_->allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { blocks_->release(p, n * sizeof(T)); }
+    // (The control block deallocates through a copy of its allocator, which
+    // keeps the blocks until it is done.)
+    void deallocate(T* p, std::size_t n) noexcept { detail::ArenaBlocks::release(p, n * sizeof(T)); }
 
-    [[nodiscard]] detail::ArenaBlocks* blocks() const { return blocks_; }
+    [[nodiscard]] const std::shared_ptr<detail::ArenaBlocks>& blocks() const { return blocks_; }
     template <class U>
     bool operator==(const RecordAllocator<U>& other) const {
         return blocks_ == other.blocks();
     }
 
   private:
-    detail::ArenaBlocks* blocks_;
+    std::shared_ptr<detail::ArenaBlocks> blocks_;
 };
 
 /// Where one read makes its records.
@@ -121,15 +111,16 @@ class RecordArena {
     RecordArena() = default;
     RecordArena(const RecordArena&) = delete;
     RecordArena& operator=(const RecordArena&) = delete;
-    ~RecordArena() { blocks_->close(); }
 
     template <class R>
     std::shared_ptr<R> make() {
-        return std::allocate_shared<R>(RecordAllocator<R>(blocks_));
+        return std::allocate_shared<R>(allocator_);
     }
 
   private:
-    detail::ArenaBlocks* blocks_ = detail::ArenaBlocks::open();
+    // Made once: each record then costs one more owner of the blocks (and a
+    // copy made and let go while it is made), not three.
+    RecordAllocator<std::byte> allocator_{std::make_shared<detail::ArenaBlocks>()};
 };
 
 }  // namespace korvelo::db
