@@ -121,6 +121,19 @@ int Application::keyCodeFor(int key, int scancode) {
     }
 }
 
+Point Application::windowToOutput(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                                  int outputHeight) {
+    const double sx = windowWidth > 0 && outputWidth > 0 ? double(outputWidth) / windowWidth : 1;
+    const double sy = windowHeight > 0 && outputHeight > 0 ? double(outputHeight) / windowHeight : 1;
+    return {x * sx, y * sy};
+}
+
+Point Application::mouseOnStage(int x, int y) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return windowToOutput(x, y, w, h, renderer_->width(), renderer_->height());
+}
+
 void Application::handle(const SDL_Event& e) {
     for (auto& [id, hook] : std::vector(hooks_))
         if (hook(e)) return;
@@ -128,15 +141,22 @@ void Application::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: FrameLoop::instance().quit(); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                s.pointerDown(0, e.button.x, e.button.y);
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                const Point p = mouseOnStage(e.button.x, e.button.y);
+                s.pointerDown(0, p.x, p.y);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                s.pointerUp(0, e.button.x, e.button.y);
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                const Point p = mouseOnStage(e.button.x, e.button.y);
+                s.pointerUp(0, p.x, p.y);
+            }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) s.pointerMove(0, e.motion.x, e.motion.y);
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                const Point p = mouseOnStage(e.motion.x, e.motion.y);
+                s.pointerMove(0, p.x, p.y);
+            }
             break;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which != SDL_TOUCH_MOUSEID) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/FrameLoop.hpp"
+#include "runtime/display/Geometry.hpp"
 #include "runtime/display/SdlRenderer.hpp"
 #include "runtime/display/Stage.hpp"
 
@@ -97,8 +98,15 @@ public:
     /// Maps an SDL key to the script-style key code (0 when unmapped);
     /// Escape and the hardware back key both give Keys::BACK.
     static int keyCodeFor(int sdlKey, int sdlScancode);
+    /// Where a mouse position, in the window's own units, falls on the
+    /// drawing output: a high-density screen gives the output more pixels
+    /// than the window has units, so the position scales by their ratio.
+    static Point windowToOutput(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                                int outputHeight);
 
 private:
+    /// A mouse position of an SDL event on the stage.
+    [[nodiscard]] Point mouseOnStage(int x, int y) const;
     Application() = default;
     void handle(const SDL_Event& e);
 

@@ -60,3 +60,23 @@ TEST(Application, ScreenDensityIsTheValueSetElseTheDisplaysElse96) {
     Application::setDpi(-3);
     EXPECT_EQ(Application::dpi(), 96) << "0 or less gives the screen's value back";
 }
+
+TEST(Application, MousePositionsScaleFromTheWindowToItsDrawingOutput) {
+    struct Case {
+        const char* what;
+        double x, y;
+        int windowW, windowH, outputW, outputH;
+        double stageX, stageY;
+    } const cases[] = {
+        {"ordinary screen: the window's units are pixels", 480, 270, 960, 540, 960, 540, 480, 270},
+        {"twice as dense: the corner of the window is the corner of the output", 960, 540, 960, 540, 1920, 1080,
+         1920, 1080},
+        {"one and a half times", 100, 40, 960, 540, 1440, 810, 150, 60},
+        {"no window size known yet: positions stay", 12, 34, 0, 0, 1920, 1080, 12, 34},
+    };
+    for (const auto& c : cases) {
+        const Point p = Application::windowToOutput(c.x, c.y, c.windowW, c.windowH, c.outputW, c.outputH);
+        EXPECT_DOUBLE_EQ(p.x, c.stageX) << c.what;
+        EXPECT_DOUBLE_EQ(p.y, c.stageY) << c.what;
+    }
+}
