@@ -1,5 +1,6 @@
 #include "runtime/Value.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -421,22 +422,24 @@ private:
         entries.reserve(4);
         for (;;) {
             if (p_ == end_ || *p_ != '"') return fail("expected a key");
-            std::string key;
-            if (!string(key)) return false;
+            // Key and value are read where they are kept (nested values fill
+            // objects and lists of their own, so `slot` stays put).
+            Object::Entry& entry = entries.emplace_back();
+            if (!string(entry.first)) return false;
             skipBlanks();
             if (p_ == end_ || *p_ != ':') return fail("expected ':'");
             ++p_;
             skipBlanks();
-            Value v;
-            if (!value(v, depth + 1)) return false;
             // A repeated key keeps its first place and takes the last value.
-            Value* slot = nullptr;
-            for (auto& e : entries)
-                if (e.first == key) slot = &e.second;
-            if (slot)
-                *slot = std::move(v);
-            else
-                entries.emplace_back(std::move(key), std::move(v));
+            Value* slot = &entry.second;
+            for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+                if (entries[i].first == entry.first) {
+                    entries.pop_back();
+                    slot = &entries[i].second;
+                    break;
+                }
+            }
+            if (!value(*slot, depth + 1)) return false;
             skipBlanks();
             if (p_ == end_) return fail("unexpected end of text in an object");
             if (*p_ == ',') {
@@ -584,16 +587,20 @@ private:
         return 0;
     }
 
+    // The bytes a run of plain text stops at: the closing quote, an escape,
+    // a control character and the first byte of a multi-byte character.
+    static constexpr std::array<bool, 256> kEndsRun = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c) t[c] = c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+        return t;
+    }();
+
     // A quoted text; p_ is on the opening quote.
     bool string(std::string& out) {
         ++p_;
         for (;;) {
             const char* run = p_;
-            while (p_ != end_) {
-                const auto c = static_cast<unsigned char>(*p_);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++p_;
-            }
+            while (p_ != end_ && !kEndsRun[static_cast<unsigned char>(*p_)]) ++p_;
             out.append(run, p_);
             if (p_ == end_) return fail("unterminated text");
             const auto c = static_cast<unsigned char>(*p_);

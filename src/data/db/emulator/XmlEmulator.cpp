@@ -134,7 +134,9 @@ bool sameName(const std::string& name, const char* c) {
 class Reader {
   public:
     explicit Reader(ReadNotes* notes) : notes_(notes) {}
-    Value convert(const pugi::xml_node& element, std::size_t depth);
+    Value convert(const pugi::xml_node& element, std::size_t depth) {
+        return convert(element, kindOf(element), depth);
+    }
 
   private:
     struct Kind {
@@ -158,6 +160,8 @@ class Reader {
         std::vector<Slot> slots;
     };
 
+    /// The same, for an element whose kind was looked up already.
+    Value convert(const pugi::xml_node& element, std::size_t kind, std::size_t depth);
     std::size_t kindOf(const pugi::xml_node& element);
     const FieldInfo* memberField(std::size_t kind, const RecordType& type);
     Layout& layoutOf(const RecordType& type);
@@ -292,13 +296,13 @@ void Reader::remember(std::vector<Slot>& slots, std::size_t n, const RecordType&
     slot.field = f && f->writable() ? f : nullptr;
 }
 
-Value Reader::convert(const pugi::xml_node& element, std::size_t depth) {
+Value Reader::convert(const pugi::xml_node& element, std::size_t kindIndex, std::size_t depth) {
     if (depth > XmlEmulator::kMaxDepth)
         throw DataError("XML element <" + std::string(element.name()) + "> is nested too deeply");
 
     // What the element becomes is made when a child element or an attribute
     // needs it: an element that holds a text, or nothing, needs none.
-    const Kind& kind = kinds_[kindOf(element)];
+    const Kind& kind = kinds_[kindIndex];
     const RecordType* type = kind.type;  // (`kind` does not outlive the next lookup)
     const bool array = kind.array;
     Value target;  // null until made
@@ -325,7 +329,7 @@ Value Reader::convert(const pugi::xml_node& element, std::size_t depth) {
         }
         make();
         const std::size_t childKind = kindOf(child);
-        const Value converted = convert(child, depth + 1);
+        const Value converted = convert(child, childKind, depth + 1);
         if (record) {
             const FieldInfo* f = memberField(childKind, *type);
             if (notes_) noteChild(child, *type, f, converted);
