@@ -349,7 +349,8 @@ FieldInfo field(std::string name, M R::*member, Reshape reshape = {}, std::strin
                 if (m.isBool()) return detail::store(m, Value(detail::booleanWord(text)), reshape);
             }
             if constexpr (std::is_same_v<M, std::string> && std::is_same_v<Reshape, detail::Identity>) {
-                m.assign(text);  // into the member's own buffer
+                m.clear();  // then into the member's own buffer (append is leaner than assign)
+                m.append(text);
                 return true;
             } else if constexpr (!std::is_same_v<Reshape, detail::Identity> &&
                                  std::is_invocable_v<const Reshape&, AttributeText>) {
