@@ -314,6 +314,13 @@ std::shared_ptr<rt::Timeline> SceneController::translateScene(const std::shared_
     auto self = instance();
     auto coming = animOf(scene);
     if (!coming || scene == self->current_) return nullptr;
+    // A change still running is jumped to its end first, its notices and
+    // its callers' callbacks with it: left running, its end would hide and
+    // take off the root a scene that this change has just made current.
+    if (auto running = std::exchange(self->translation_, nullptr); running && !running->killed() && running->progress() < 1) {
+        running->complete(true);
+        if (scene == self->current_) return nullptr;
+    }
     auto old = self->current_;
     auto leaving = animOf(old);
     auto root = self->root_.lock();

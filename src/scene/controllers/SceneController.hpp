@@ -119,8 +119,10 @@ public:
     /// "transitionBegin" is raised before that, "transitionEnd" at the end,
     /// when the new scene's state becomes "STATE_IN_C" and the old one is
     /// left "STATE_OUT_C", hidden, disabled and off the root (released with
-    /// destroyOld). A change asked for during another is not queued: both
-    /// run to their ends.
+    /// destroyOld). A change asked for during another is not queued: the
+    /// running one is jumped to its end first (its notices and its callers'
+    /// callbacks run then), and the new one starts from the scene it left
+    /// current.
     static std::shared_ptr<rt::Timeline> translateScene(const std::shared_ptr<BaseScene>& scene,
                                                         bool destroyOld = false);
     /// Removes a scene from the registry and releases it; the current scene

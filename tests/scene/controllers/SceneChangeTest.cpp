@@ -274,6 +274,44 @@ TEST_F(SceneChange, TheNewSceneIsCurrentFromTheFirstStepAndTheOldOneLeftBehindAt
     EXPECT_EQ(SceneController::currentScene(), shop);
 }
 
+TEST_F(SceneChange, AChangeBackAskedForWhileTheFirstStillRunsEndsTheFirstAndLeavesTheSceneComeBackInPlace) {
+    registerLayout(storeScene("shop", 2, "background1", true));
+    registerLayout(storeScene("cabins", 1, "background2"));
+    auto shop = arrived("shop");
+    auto cabins = SceneController::createScene("cabins");
+    hearRegistry();
+    for (const double at : {0.0, 0.5, 0.95}) {
+        SCOPED_TRACE(at);
+        // Into the cabins, and back before that change has ended.
+        auto there = SceneController::translateScene(cabins);
+        ASSERT_TRUE(there);
+        run(there->duration() * at + kStep);
+        auto back = SceneController::translateScene(shop);
+        ASSERT_TRUE(back);
+        // The first change's end came at once, before the second's begin.
+        ASSERT_GE(notices.size(), 2u);
+        EXPECT_EQ(notices[notices.size() - 2]->type(), SceneEvent::TRANSITION_END);
+        EXPECT_EQ(static_cast<SceneEvent&>(*notices[notices.size() - 2]).newScene, cabins);
+        EXPECT_EQ(notices.back()->type(), SceneEvent::TRANSITION_BEGIN);
+        run(back->duration() + 0.1);
+        EXPECT_EQ(SceneController::currentScene(), shop);
+        EXPECT_EQ(animOf(shop)->state(), AnimTiming::IN_COMPLETE);
+        EXPECT_FALSE(shop->view()->hidden());
+        EXPECT_TRUE(shop->enabled());
+        EXPECT_EQ(shop->view()->parent(), stage->scene()) << "the shop still on the root";
+        EXPECT_EQ(animOf(cabins)->state(), AnimTiming::OUT_COMPLETE);
+        EXPECT_TRUE(cabins->view()->hidden());
+        for (const auto& c : shop->cells())
+            for (const auto& col : c->columns())
+                for (const auto& l : col->layers())
+                    EXPECT_EQ(l->view()->animation()->show(), 1) << l->data()->layerName << " back in place";
+        shop->cameraController()->setZoom(1);
+        EXPECT_EQ(shop->cameraController()->zoom(), 1) << "the shop's camera obeys again";
+        shop->cameraController()->zoomAnim(0);
+        run(1);
+    }
+}
+
 TEST_F(SceneChange, TheFirstChangeBringsTheGroupsInOneAfterAnotherWithoutATurn) {
     registerLayout(storeScene("menu", 2, "background0", true));
     auto menu = SceneController::createScene("menu");
