@@ -1,5 +1,6 @@
 #include "scene/helpers/PathFinder.hpp"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,26 @@ int columnPosition(const std::shared_ptr<BaseColumn>& column) {
 /// A point of `from` in the space of `to`.
 rt::Point mapPoint(const rt::DisplayObject& from, rt::Point p, const rt::DisplayObject& to) {
     return to.getTransformationMatrix(nullptr).inverted().apply(from.getTransformationMatrix(nullptr).apply(p));
+}
+
+/// A point of a container view in the space of `to` (its layer's parent)
+/// with the container's layer where it rests. The camera sends the objects of
+/// a plane it passes away, and a scene change brings them in, by moving their
+/// layers for a while: a walker heads for where the container stands, not
+/// for where its sliding layer happens to be.
+rt::Point restingPoint(const rt::DisplayObject& from, rt::Point p, LayerView& layer, const rt::DisplayObject& to) {
+    const double x = layer.x(), y = layer.y(), rotation = layer.rotation();
+    if (const auto& placement = layer.coordinate()) {
+        const double ax = placement->absoluteX(), ay = placement->absoluteY();
+        if (std::isfinite(ax)) layer.setX(std::floor(ax));
+        if (std::isfinite(ay)) layer.setY(std::floor(ay));
+    }
+    layer.setRotation(0);
+    const rt::Point at = mapPoint(from, p, to);
+    layer.setX(x);
+    layer.setY(y);
+    layer.setRotation(rotation);
+    return at;
 }
 
 std::vector<std::string> endNames(const std::string& list) {
@@ -214,10 +235,11 @@ void PathFinder::gotoContainer(const std::shared_ptr<db::NavPathData>& row) {
     }
     rt::Point target{0, 0};
     auto view = container->view();
-    auto holder = containerLayer->view() ? containerLayer->view()->parent() : nullptr;
+    auto layerView = containerLayer->view();
+    auto holder = layerView ? layerView->parent() : nullptr;
     if (view && holder) {
         const rt::Rectangle box = view->dimension();
-        target = mapPoint(*view, {box.x + box.width / 2, 0}, *holder);
+        target = restingPoint(*view, {box.x + box.width / 2, 0}, *layerView, *holder);
     }
     if (step_) step_->kill();
     step_.reset();

@@ -20,8 +20,9 @@
 // (gotoCell: the layer's out-transition when it is fully in, 0.25 s, the
 // swap, its notice 0.75 s later), else one column towards its column
 // (gotoColumn: a walk to the column's edge, then the swap), else a walk to
-// the container's horizontal centre, at whose end the row becomes
-// `currentPath` and the former one `previousPath`.
+// the container's horizontal centre (where it stands with its layer at
+// rest, even while that layer slides away or in), at whose end the row
+// becomes `currentPath` and the former one `previousPath`.
 //
 // Notices: the navigator hears its own. After a step ("onNavigated"): at a
 // waypoint it teleports; otherwise a reached head is dropped and the next

@@ -64,6 +64,12 @@ void registerLayouts() {
                                          spot("lost", R"(passThrough="ghost")")}));
     RegistryTest::registerLayout(layout("back", back, "background2", 0, 1));
     RegistryTest::registerLayout(layout("island", cell("islandCell", 0, spots("islandColumn", {spot("palm")}))));
+    // "entry": gates on a layer that slides out to the left and back in.
+    RegistryTest::registerLayout(layout(
+        "entry", cell("entryCell", 0,
+                      spots("entryColumn", {layer("gatesLayer",
+                                                  container("gates", picture("crate"), R"(<LayoutData x="500" y="400"/>)"),
+                                                  R"(animIn="SlideLeftIn" animOut="SlideLeftOut" animGroup="1")")}))));
     RegistryTest::registerLayout(layout(
         "narrow", cell("narrowFront", 0, spots("narrow0_0", {}) + spots("narrow0_1", {})) +
                       cell("narrowBack", 1, spots("narrow1_0", {spot("far")}))));
@@ -286,6 +292,35 @@ TEST_F(Navigation, APassThroughIsEnteredFirstLeftByWalkingBackAndKeptForItsOther
     EXPECT_FALSE(finder->remembered());
     EXPECT_EQ(finder->previousPath(), rowOf("door1"));
     EXPECT_EQ(finder->types().back(), "onCompleted");
+}
+
+TEST_F(Navigation, AWalkToAContainerWhoseLayerSlidesAwayOrInEndsWhereTheContainerStandsAtRest) {
+    auto entry = open("entry");
+    auto gates = entry->findContainer("gates")->parent()->view()->animation();
+    // The walk's end with the layer in place, then with the layer sent away
+    // (the camera passing its plane), then half way back in.
+    std::vector<double> ends;
+    for (const char* moment : {"in place", "sent away", "coming in"}) {
+        SCOPED_TRACE(moment);
+        place(entry, 0, 0, 100);
+        if (std::string(moment) == "sent away") {
+            if (auto out = gates->transitonOut()) out->complete(true);
+        } else if (std::string(moment) == "coming in") {
+            auto in = gates->transitionIn();
+            ASSERT_TRUE(in);
+            in->seek(in->duration() / 2);
+        }
+        finder->followPath(rowOf("gates"));
+        run(20);
+        ASSERT_EQ(reached(), std::vector<std::string>{"gates"});
+        ends.push_back(walkerX());
+        finder->kill();
+        walker->dispose();
+        if (auto in = gates->transitionIn()) in->complete(true);
+    }
+    EXPECT_NEAR(ends[0], 550, 1) << "the middle of the 100-wide container at x 500";
+    EXPECT_DOUBLE_EQ(ends[1], ends[0]);
+    EXPECT_DOUBLE_EQ(ends[2], ends[0]);
 }
 
 TEST_F(Navigation, AWaypointTakesTheWalkerToTheLayerXOfARandomEndContainer) {
