@@ -1,9 +1,11 @@
 // The whole game headless: start-up through the document class on the
 // shipped content to the menu, against a local gateway, and a scripted
 // player who signs in through the login pop-up, opens the level list with
-// Play, chooses the first level, reads its mission brief, works the shift,
-// waits for the badges and the summary and goes back to the menu, acting
-// only through the stage's pointer and text input. The record the gateway
+// Play, chooses the first level, reads its mission brief, works the shift
+// well enough to pass it, waits for the badges and the summary, goes on to
+// the next day through the night, starts it and leaves it for the menu
+// through the pause menu, acting only through the stage's pointer and text
+// input. The record the gateway
 // stored is read back from its state file.
 //
 // Drawing is off once the login pop-up shows: the software renderer under
@@ -45,6 +47,7 @@
 #include "screens/views/gui/modals/ModalLogin.hpp"
 #include "screens/views/gui/modals/ModalEOL.hpp"
 #include "app/WholeGameFixture.hpp"
+#include "screens/views/gui/modals/ModalGameMenu.hpp"
 #include "support/GameSession.hpp"
 #include "support/ScriptedPlayer.hpp"
 
@@ -107,7 +110,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordAndBackToTheMenu) {
+TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordTheNightAndTheNextDayThenBackToTheMenu) {
     auto& game = *session;
     auto& user = testing_support::LocalBackEnd::user();
     // Start-up to the menu: nobody is stored, so the sign-in is refused and
@@ -206,15 +209,46 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     for (std::size_t i = 0; i < badges.size(); ++i)
         EXPECT_EQ(achievements[i]["achievementId"], gainedIdOf(badges[i], earned[badges[i]]++)) << badges[i];
 
-    // Back to the menu leaves nothing of the level running.
-    player->answerSummary(*summary, "mcBtnBackToMenu");
+    // A good shift passes the day, and the summary offers the next one:
+    // through the night to the second day's brief, whose shift starts.
+    EXPECT_TRUE(shown.success) << "service " << shown.satisfactionPercent << " %, tidiness " << shown.cleanlinessPercent
+                               << " %";
+    EXPECT_GE(shown.satisfactionStar, 1);
+    EXPECT_GE(shown.cleanlinessStar, 1);
+    ASSERT_TRUE(shown.nextGame) << "the next day offered";
+    player->answerSummary(*summary, "mcBtnNextLevel");
     summary.reset();
+    ASSERT_TRUE(game.runUntil([] { return scene::SceneController::currentScene() == controller().nightScene(); }, 5000))
+        << "the night between the days";
+    EXPECT_TRUE(GameSession::popUps<screens::ModalEOL>().empty());
+    auto nextBrief = player->awaitBrief();
+    EXPECT_EQ(app::GameModel::instance()->levelData()->name, "level2");
+    EXPECT_EQ(controller().status(), app::IGameController::NEW_GAME);
+    EXPECT_EQ(scene::SceneController::currentScene(), scene::SceneController::getScene("level2"));
+    EXPECT_FALSE(scene::SceneController::getScene("level1")) << "the first day's scenes released in the night";
+    EXPECT_FALSE(scene::SceneController::getScene("cabinArea1"));
+    player->readBrief(*nextBrief);
+    nextBrief.reset();
+
+    // Leaving the second day through the pause menu leaves nothing of it
+    // running.
+    game.run(2000);
+    game.tap(*controller().gaugesTop()->btnPause());
+    std::shared_ptr<screens::ModalGameMenu> pauseMenu;
+    ASSERT_TRUE(game.runUntil([&] { return (pauseMenu = GameSession::popUp<screens::ModalGameMenu>()) != nullptr; }, 3000));
+    EXPECT_TRUE(controller().isPaused());
+    game.run(1000);
+    auto exit = ScriptedPlayer::shownChild(*pauseMenu, "mcBtnExit");
+    ASSERT_TRUE(exit) << "the pause menu's exit";
+    game.tap(*exit);
+    exit.reset();
+    pauseMenu.reset();
     game.run(6000);
     EXPECT_EQ(controller().status(), app::IGameController::MENU);
     EXPECT_FALSE(controller().isPaused());
     EXPECT_EQ(scene::SceneController::currentScene(), controller().menuScene());
-    EXPECT_FALSE(scene::SceneController::getScene("level1")) << "the level's scenes released";
-    EXPECT_FALSE(scene::SceneController::getScene("cabinArea1"));
+    EXPECT_FALSE(scene::SceneController::getScene("level2")) << "the level's scenes released";
+    EXPECT_FALSE(scene::SceneController::getScene("cabinArea2"));
     EXPECT_EQ(app::GameClock::getInstance()->state(), "");
     EXPECT_TRUE(app::GameClock::getInstance()
                     ->schedulesOf(app::ScheduleCallback::bind<&app::GameController::onHeartBeat>(
@@ -226,5 +260,5 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordA
     EXPECT_TRUE(offScreen(*controller().gaugesTop())) << "the HUD bars are off the screen";
     EXPECT_TRUE(offScreen(*controller().gaugesBottom()));
     game.run(5000);
-    EXPECT_EQ(storedRecords().size(), 1u) << "nothing more is sent";
+    EXPECT_EQ(storedRecords().size(), 1u) << "nothing is sent for a day left unfinished";
 }

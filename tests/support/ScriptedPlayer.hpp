@@ -5,13 +5,35 @@
 // the summary, each through taps at what is shown, flicks over the store
 // and text typed into the focused field.
 //
-// The shift, looked at every 250 ms of game time: a running interaction's
-// answers are read for a second and the one that pleases the customer most
-// is tapped, its warnings closed; otherwise a customer with a welcome or a
-// request waiting is tapped (the camera flicked to its column first), else
-// a loose garment where the camera looks, else the stack a carried garment
-// or the special task flags is brought into view and tapped. Each step waits (in game time) for what it needs on the
-// screen and throws std::runtime_error naming what never came.
+// The shift, looked at every 250 ms of game time, as a good floor worker
+// works it (what pays: the service level is moved by every answer against
+// the mean of its step's options, by every request that runs out, and at
+// every heartbeat by the store's tidiness; tidiness counts the garments
+// lying loose):
+//   * a running interaction: a mini-game on show is played (a walkthrough's
+//     lit spots, the procedure board in its order), warnings are closed,
+//     and the answer that pleases the customer most is tapped after a
+//     second's reading;
+//   * the customers, in either of the level's scenes, the request whose
+//     wait runs out first before any other: one that a tap starts (Main2,
+//     Sub) or a main request behind the customer's welcome or notice; then
+//     welcomes. A notice with nothing behind it is left alone, for the
+//     request that comes later. The camera is flicked to the customer's
+//     column (and out to its plane), a customer beyond the screen's edge
+//     is brought in by a slow drag, and a request that cannot be reached
+//     yet keeps the player by it;
+//   * a main request whose customer shows neither welcome nor notice yet:
+//     the player stands by in its column, tidying there meanwhile;
+//   * the garments: a loose one in view picked while a hand is free, the
+//     cards at work waited for (a placement needs the camera to stay),
+//     else the camera on to the rack with the most loose garments, or with
+//     the hands full to a rack that shows a carried garment; and to the
+//     other scene (through its sign) when that one has work and this one
+//     none;
+//   * else the stack a carried garment or the special task flags.
+// A scene still coming in is watched until it is in. Each step waits (in
+// game time) for what it needs on the screen and throws std::runtime_error
+// naming what never came.
 //
 // LocalBackEnd is the back end such a player meets on one machine: the
 // local gateway with the tests' players, the settings pointing at it, the
@@ -19,8 +41,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,25 +55,37 @@
 
 #include "app/controllers/GameController.hpp"
 #include "app/controllers/ManagerWarnController.hpp"
+#include "app/helpers/GameClock.hpp"
 #include "app/helpers/GameModel.hpp"
 #include "data/db/datas/InteractionRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
 #include "floor/controllers/CharController.hpp"
 #include "floor/controllers/InteractionsController.hpp"
 #include "floor/controllers/InventoryController.hpp"
+#include "floor/helpers/InventoryHandler.hpp"
 #include "floor/helpers/interactions/Interaction.hpp"
 #include "floor/models/char/CharAI.hpp"
+#include "floor/views/ui/CharDisplay.hpp"
 #include "floor/models/layout/CharContainer.hpp"
 #include "floor/models/layout/CharLayer.hpp"
 #include "floor/models/layout/GarmentContainer.hpp"
 #include "floor/views/layout/DisorganizedHolder.hpp"
 #include "floor/views/layout/GarmentDisplay.hpp"
 #include "floor/views/layout/OrganizedHolder.hpp"
+#include "hud/events/GaugeEvent.hpp"
 #include "hud/views/gui/DialogueOptions.hpp"
+#include "hud/views/gui/GaugeInventoryItem.hpp"
+#include "hud/views/gui/GaugeInventoryQue.hpp"
 #include "hud/views/gui/GaugesBottom.hpp"
 #include "hud/views/gui/GaugesTop.hpp"
 #include "hud/views/gui/dialogue/DialoguePanel.hpp"
 #include "hud/views/gui/dialogue/OptionsView.hpp"
+#include "kit/ui/controlers/ScrollableControl.hpp"
+#include "minigames/GameMc.hpp"
+#include "minigames/GameParts.hpp"
+#include "minigames/ProcedureGameModal.hpp"
+#include "minigames/ProcedureItem.hpp"
+#include "minigames/WalkthroughClip.hpp"
 #include "online/AMFServices.hpp"
 #include "online/Cookie.hpp"
 #include "online/NetConnectionSingleton.hpp"
@@ -62,6 +99,10 @@
 #include "scene/models/layout/BaseColumn.hpp"
 #include "scene/models/layout/BaseLayer.hpp"
 #include "scene/views/ContainerView.hpp"
+#include "scene/helpers/animation/AnimTiming.hpp"
+#include "scene/helpers/animation/SceneAnim.hpp"
+#include "scene/views/LayerView.hpp"
+#include "scene/views/SceneView.hpp"
 #include "scene/models/layout/BaseContainer.hpp"
 #include "scene/models/layout/BaseScene.hpp"
 #include "screens/views/gui/modals/AchievementsModal.hpp"
@@ -223,8 +264,19 @@ public:
         int answers = 0;
         int warningsClosed = 0;
         int garmentsPicked = 0;
+        int garmentsPlaced = 0;
         int stacksTapped = 0;
         int flicks = 0;
+        /// Requests seen waiting (an exclamation over the customer): started
+        /// by the player, or ended without it.
+        int requestsServed = 0;
+        int requestsLetGo = 0;
+        /// Taps and drags in mini-games.
+        int miniGameMoves = 0;
+        /// Taps on the signs between the store and the fitting cabins.
+        int sceneChanges = 0;
+        /// Slow drags that brought a customer beyond the edge into sight.
+        int pans = 0;
     };
     [[nodiscard]] const Work& work() const { return work_; }
 
@@ -233,11 +285,13 @@ public:
         using korvelo::app::IGameController;
         if (game_.elapsed() < nextLook_) return;
         nextLook_ = game_.elapsed() + 250;
+        noteRequests();
         auto& c = controller();
         if (c.status() != IGameController::RUNNING || c.isPaused() || korvelo::app::ManagerWarnController::currentModal())
             return;
         const auto& bottom = c.gaugesBottom();
         if (korvelo::floor::InteractionsController::interactionInProgress()) {
+            if (playMiniGame()) return;
             const auto& warning = bottom->instantWaring();
             if (warning->visible() && warning->stage()) {
                 if (readFor(warning.get(), 800)) {
@@ -259,23 +313,17 @@ public:
             return;
         }
         reading_ = nullptr;
+        anchor_ = -1;
         auto scene = korvelo::scene::SceneController::currentScene();
-        if (!scene) return;
-        if (auto customer = waitingCustomer(*scene)) {
-            if (bringIntoView(*scene, columnOf(*customer->charLayer()), -1)) return;
-            if (auto point = visiblePoint(*customer->charContainer()->view())) {
-                game_.tapAt(*point);
-                ++work_.customersTapped;
-                nextLook_ = game_.elapsed() + 1000;
-            }
+        // A scene still coming in takes no flicks yet: its things are watched
+        // arriving.
+        if (!scene || !scene->view() || !scene->view()->animation() ||
+            scene->view()->animation()->state() != korvelo::scene::AnimTiming::IN_COMPLETE)
             return;
-        }
-        if (auto garment = looseGarment(*scene)) {
-            if (auto point = visiblePoint(*garment)) {
-                game_.tapAt(*point);
-                ++work_.garmentsPicked;
-                return;
-            }
+        if (serveCustomer(*scene) || awaitRequest(*scene) || tidyUp(*scene)) return;
+        if (otherSceneNeedsUs(*scene)) {
+            changeScene(*scene);
+            return;
         }
         if (auto stack = wantedStack(*scene)) {
             auto rack = stack->container();
@@ -347,33 +395,380 @@ private:
         return best;
     }
 
-    /// A customer of this scene whom a tap serves now: its welcome or
-    /// notice waits (a request waiting then follows it), or a request that a
-    /// tap starts by itself (Main2, Sub).
-    static std::shared_ptr<korvelo::floor::CharAI> waitingCustomer(const korvelo::scene::BaseScene& scene) {
+    // --- mini-games ---------------------------------------------------------------
+
+    /// A mini-game on show, played as the store's training teaches it: a
+    /// walkthrough's lit spot tapped once read; on the procedure board the
+    /// instruction read and closed, the procedure's actions dragged into the
+    /// answer list in their order (a card out of place back to the pool
+    /// first), the check pressed, and the result read and closed. False when
+    /// none shows.
+    bool playMiniGame() {
+        for (const auto& walkthrough : GameSession::popUps<korvelo::minigames::WalkthroughClip>()) {
+            if (!walkthrough->stage()) continue;
+            if (auto spot = walkthrough->armedHotSpot(); spot && readFor(spot.get(), 600)) {
+                game_.tap(*spot);
+                reading_ = nullptr;
+                ++work_.miniGameMoves;
+            }
+            return true;
+        }
+        auto popUp = GameSession::popUp<korvelo::minigames::ProcedureGameModal>();
+        if (!popUp || !popUp->stage() || !popUp->board()) return false;
+        playBoard(*popUp->board());
+        return true;
+    }
+    void playBoard(korvelo::minigames::GameMc& board) {
+        using korvelo::minigames::ProcedureItem;
+        for (const char* ok : {"resultMc.okayButton", "popupMc.okayButton"})
+            if (auto button = shownChild(board, ok)) {
+                if (readFor(button.get(), 1500)) {
+                    game_.tap(*button);
+                    reading_ = nullptr;
+                }
+                return;
+            }
+        if (board.delaysPending() || shownChild(board, "coverMc")) return;  // the looks of a check, or won
+        const auto cardsOf = [](const korvelo::ScrollableControl& list) {
+            std::vector<std::shared_ptr<ProcedureItem>> cards;
+            for (const auto& item : list.items())
+                if (auto card = std::dynamic_pointer_cast<ProcedureItem>(item)) cards.push_back(card);
+            return cards;
+        };
+        const auto& order = board.correctOrder();
+        const auto answers = cardsOf(*board.answerList());
+        std::size_t right = 0;
+        while (right < answers.size() && right < order.size() && answers[right]->actionId() == order[right]) ++right;
+        if (right == order.size()) {
+            auto check = board.childAs<korvelo::minigames::MyButton>("okayButton");
+            if (check && check->enabled()) game_.tap(*check);
+            ++work_.miniGameMoves;
+            return;
+        }
+        if (right < answers.size()) {
+            dragCard(*answers[right], *board.poolList(), static_cast<int>(cardsOf(*board.poolList()).size()));
+            return;
+        }
+        for (const auto& card : cardsOf(*board.poolList()))
+            if (card->actionId() == order[right]) {
+                dragCard(*card, *board.answerList(), static_cast<int>(right));
+                return;
+            }
+    }
+    /// Drags a card by a point of it that shows, so that it lands before
+    /// place `index` of `list` (its top a little less than half a card above
+    /// that place).
+    void dragCard(const korvelo::minigames::ProcedureItem& card, const korvelo::ScrollableControl& list, int index) {
+        const auto from = visiblePoint(card);
+        if (!from) return;
+        const rt::Point top = card.localToGlobal({0, 0});
+        const double h = card.height();
+        const rt::Point want = list.container()->localToGlobal({8, index * (h + korvelo::minigames::GameMc::LIST_GAP) - 22});
+        const rt::Point to{from->x + want.x - top.x, from->y + want.y - top.y};
+        const auto& stage = game_.stage();
+        stage->pointerMove(0, from->x, from->y);
+        stage->pointerDown(0, from->x, from->y);
+        for (int step = 1; step <= 8; ++step) {
+            stage->pointerMove(0, from->x + (to.x - from->x) * step / 8, from->y + (to.y - from->y) * step / 8);
+            game_.frame(16);
+        }
+        stage->pointerUp(0, to.x, to.y);
+        ++work_.miniGameMoves;
+    }
+
+    // --- customers ----------------------------------------------------------------
+
+    /// A request seen waiting (the exclamation over its customer) and when,
+    /// on the level clock.
+    struct SeenRequest {
+        std::weak_ptr<korvelo::floor::Interaction> request;
+        double since = 0;
+        bool served = false;
+    };
+
+    /// The level clock's time (it stands still while an interaction runs,
+    /// as every request's countdown does).
+    static double clockTime() { return korvelo::app::GameClock::getInstance()->time(); }
+
+    /// Notes the requests that wait now and counts those that are over:
+    /// started while the player served them, or let go.
+    void noteRequests() {
+        using korvelo::floor::InteractionsController;
+        const auto& running = InteractionsController::instance()->currentInteraction();
+        for (auto it = requests_.begin(); it != requests_.end();) {
+            auto request = it->second.request.lock();
+            if (request && request == running && !it->second.served) {
+                it->second.served = true;
+                ++work_.requestsServed;
+            }
+            if (request && (request->isActive() || request == running)) {
+                ++it;
+                continue;
+            }
+            if (!it->second.served) ++work_.requestsLetGo;
+            it = requests_.erase(it);
+        }
+        for (const auto& customer : korvelo::floor::CharController::instance()->charAIs())
+            if (auto request = customer->secondaryInteraction();
+                request && request->isActive() && customer->exclamation())
+                requests_.try_emplace(request.get(), SeenRequest{request, clockTime()});
+    }
+
+    /// What a tap on a customer serves now, by urgency, in either of the
+    /// level's scenes: a request (one that a tap starts by itself, Main2 or
+    /// Sub, or a main request behind the customer's welcome or notice,
+    /// which hands over to it), the one whose wait runs out first; then a
+    /// welcome, the shortest count first. A notice with no request behind
+    /// it is kept: it is what a request that comes later will need. Each
+    /// with its time left in ms.
+    std::vector<std::pair<double, std::shared_ptr<korvelo::floor::CharAI>>> customersToServe() const {
         using korvelo::floor::Interaction;
+        std::vector<std::pair<double, std::shared_ptr<korvelo::floor::CharAI>>> out;
         for (const auto& customer : korvelo::floor::CharController::instance()->charAIs()) {
-            auto layer = customer->charLayer();
-            if (!layer || sceneOf(*layer) != &scene || !customer->charContainer()) continue;
+            if (!customer->charLayer() || !customer->charContainer() || customer->isSuspended()) continue;
+            if (auto skip = unanswered_.find(customer.get()); skip != unanswered_.end() && skip->second > game_.elapsed())
+                continue;
             auto primary = customer->primaryInteraction();
             auto request = customer->secondaryInteraction();
-            if ((primary && primary->isActive()) ||
-                (request && request->isActive() && (request->type() == Interaction::MAIN2 || request->type() == Interaction::SUB)))
-                return customer;
+            const bool primaryWaits =
+                primary && primary->isActive() && !customer->marked4Exit() && !customer->sentToCabin();
+            if (request && request->isActive() &&
+                (request->type() == Interaction::MAIN2 || request->type() == Interaction::SUB ||
+                 (request->type() == Interaction::MAIN && primaryWaits)))
+                out.emplace_back(timeLeft(*request), customer);
+            else if (primaryWaits && primary->type() == Interaction::WELCOME)
+                out.emplace_back(kGreeting + customer->counter() * 1000, customer);
         }
-        return nullptr;
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
     }
-    /// A loose garment of this scene where the camera looks.
-    static std::shared_ptr<korvelo::floor::GarmentDisplay> looseGarment(const korvelo::scene::BaseScene& scene) {
+    /// Greetings come after every request.
+    static constexpr double kGreeting = 1e9;
+    /// The ms a request seen waiting has left before it runs out.
+    double timeLeft(const korvelo::floor::Interaction& request) const {
+        const double now = clockTime();
+        auto seen = requests_.find(&request);
+        return (seen != requests_.end() ? seen->second.since : now) + request.lifetime() * 1000.0 - now;
+    }
+
+    /// The zoom a customer needs: its own plane when it stands in front of
+    /// the one the camera shows (out of sight), else any (-1).
+    static int planeOf(const korvelo::scene::BaseScene& scene, const korvelo::floor::CharLayer& layer) {
+        const int depth = depthOf(layer);
+        return depth >= 0 && depth < scene.cameraController()->zoom() ? depth : -1;
+    }
+
+    /// Brings the most urgent customer a tap serves into view and taps it;
+    /// a request in the other scene takes the player there. False when no
+    /// one can be reached. A customer the tap did not reach is left for a
+    /// few seconds.
+    bool serveCustomer(const korvelo::scene::BaseScene& scene) {
+        for (const auto& [left, customer] : customersToServe()) {
+            if (sceneOf(*customer->charLayer()) != &scene) {
+                if (left >= kGreeting) continue;
+                changeScene(scene);
+                return true;
+            }
+            if (bringIntoView(scene, columnOf(*customer->charLayer()), planeOf(scene, *customer->charLayer())))
+                return true;
+            const auto& view = *customer->charContainer()->view();
+            auto point = visiblePoint(view);
+            if (!point) point = panTo(view);
+            if (!point) {
+                // A request out of reach for now: the player stays by it.
+                if (left < kGreeting && anchor_ < 0) anchor_ = columnOf(*customer->charLayer());
+                continue;
+            }
+            game_.tapAt(*point);
+            ++work_.customersTapped;
+            // Looked at again once the close-up has had time to begin; if
+            // nothing began, that customer waits while the others go first.
+            unanswered_[customer.get()] = game_.elapsed() + 4000;
+            nextLook_ = game_.elapsed() + 1000;
+            return true;
+        }
+        return false;
+    }
+
+    /// A main request that waits while its customer shows neither welcome
+    /// nor notice yet cannot be started; the player stands by where it is
+    /// (its scene, its column), so that the tap comes the moment its notice
+    /// shows: the most urgent such request, or null.
+    std::shared_ptr<korvelo::floor::CharAI> requestToAwait() const {
+        std::shared_ptr<korvelo::floor::CharAI> best;
+        double soonest = 0;
+        for (const auto& customer : korvelo::floor::CharController::instance()->charAIs()) {
+            auto request = customer->secondaryInteraction();
+            if (!customer->charLayer() || !request || !request->isActive() ||
+                request->type() != korvelo::floor::Interaction::MAIN)
+                continue;
+            if (const double left = timeLeft(*request); !best || left < soonest) {
+                best = customer;
+                soonest = left;
+            }
+        }
+        return best;
+    }
+    /// Goes to the scene and column of the request to await; false when
+    /// there is none or the player stands there already (the garments of
+    /// that column are then worked: see tidyUp).
+    bool awaitRequest(const korvelo::scene::BaseScene& scene) {
+        if (anchor_ >= 0) return false;  // a request already holds the player here
+        auto customer = requestToAwait();
+        if (!customer) return false;
+        if (sceneOf(*customer->charLayer()) != &scene) {
+            changeScene(scene);
+            return true;
+        }
+        anchor_ = columnOf(*customer->charLayer());
+        return bringIntoView(scene, anchor_, planeOf(scene, *customer->charLayer()));
+    }
+
+    /// The sign of the scene that leads to the level's other one (the
+    /// fitting cabins' from the store, the way out from the cabins), tapped
+    /// once in view.
+    void changeScene(const korvelo::scene::BaseScene& scene) {
+        for (const auto& [container, asset] : {std::pair{"cabinSign", "btnCabin"}, std::pair{"exitSign", "btnExit"}}) {
+            auto sign = scene.findContainer(container);
+            if (!sign) continue;
+            // Its plane shows from further out too: closer only while
+            // something stands in front of it.
+            if (bringIntoView(scene, columnOf(*sign), -1)) return;
+            for (const auto& [key, object] : sign->getSpriteObjects())
+                if (object.data && object.data->assetName == asset && object.image)
+                    if (auto point = visiblePoint(*object.image)) {
+                        game_.tapAt(*point);
+                        ++work_.sceneChanges;
+                        nextLook_ = game_.elapsed() + 1500;
+                        return;
+                    }
+            bringIntoView(scene, -1, depthOf(*sign));
+            return;
+        }
+    }
+
+    // --- garments -----------------------------------------------------------------
+
+    /// One step of tidying: a loose garment where the camera looks picked
+    /// while a hand is free; the cards at work waited for (a placement
+    /// needs the camera to stay); else the camera on to the rack with the
+    /// most loose garments, or, with the hands full or nothing loose, to a
+    /// rack that shows a carried garment. False when there is nothing to do.
+    bool tidyUp(const korvelo::scene::BaseScene& scene) {
+        const auto& que = controller().gaugesBottom()->gaugeInventoryQue();
+        if (!que) return false;
+        hearPlacements(que);
+        if (que->isAvaible())
+            if (auto point = looseGarmentInView(scene)) {
+                game_.tapAt(*point);
+                ++work_.garmentsPicked;
+                return true;
+            }
+        if (!que->placingGarments().empty() || !que->foldingGarments().empty() || !que->pickedGarments().empty() ||
+            !que->ready4Fold().empty() || placeableHere(*que))
+            return true;
+        std::shared_ptr<korvelo::floor::GarmentContainer> target;
+        if (que->isAvaible()) target = messiestRack(scene, anchor_);
+        if (target && !bringIntoView(scene, columnOf(*target), depthOf(*target))) {
+            // In view, yet something stands in front of every piece: the
+            // other racks first, this one again in a while.
+            outOfReach_[target.get()] = game_.elapsed() + 10000;
+            return true;
+        }
+        if (target) return true;
+        if (!que->foldedGarments().empty()) target = nearestShowing(scene, anchor_);
+        return target && bringIntoView(scene, columnOf(*target), depthOf(*target));
+    }
+    /// Whether the level's other scene has work while this one has none:
+    /// loose garments there, or, with folded cards that nothing here shows,
+    /// racks there that show them.
+    bool otherSceneNeedsUs(const korvelo::scene::BaseScene& scene) {
+        // A scene just entered is looked over first.
+        if (&scene != lastScene_) {
+            lastScene_ = &scene;
+            enteredAt_ = game_.elapsed();
+        }
+        if (game_.elapsed() - enteredAt_ < kStayInScene) return false;
+        const auto& que = controller().gaugesBottom()->gaugeInventoryQue();
+        bool looseThere = false, showingHere = false, showingThere = false;
+        for (const auto& rack : korvelo::floor::InventoryController::instance()->containers()) {
+            const bool here = sceneOf(*rack) == &scene;
+            for (const auto& pile : rack->disorganizedHolders())
+                if (!here && !pile->garmentDisplays().empty() && que && que->isAvaible()) looseThere = true;
+            for (const auto& stack : rack->organizedHolders())
+                if (stack->placementFlag()) (here ? showingHere : showingThere) = true;
+        }
+        return looseThere || (showingThere && !showingHere);
+    }
+    /// Whether a folded card waits for a rack near the camera that shows
+    /// its garment (the garment handler places it there).
+    static bool placeableHere(const korvelo::GaugeInventoryQue& que) {
+        const auto near = korvelo::floor::InventoryHandler::nearRacks();
+        for (const auto& card : que.foldedGarments())
+            for (const auto& rack : near)
+                if (rack->hasOrganized(card->garmentId()) || rack->hasOrganized(card->previousGarmentId())) return true;
+        return false;
+    }
+    /// How many camera steps lie between where it looks and the rack.
+    static int stepsTo(const korvelo::scene::BaseScene& scene, const korvelo::floor::GarmentContainer& rack) {
+        const auto& camera = *scene.cameraController();
+        return std::abs(columnOf(rack) - camera.columnIndex()) + std::abs(depthOf(rack) - camera.zoom());
+    }
+    /// The rack of this scene with the most loose garments (the nearer of
+    /// two alike), or null when nothing lies loose.
+    std::shared_ptr<korvelo::floor::GarmentContainer> messiestRack(const korvelo::scene::BaseScene& scene,
+                                                                   int column) const {
+        std::shared_ptr<korvelo::floor::GarmentContainer> best;
+        std::size_t most = 0;
+        for (const auto& rack : korvelo::floor::InventoryController::instance()->containers()) {
+            if (sceneOf(*rack) != &scene || (column >= 0 && columnOf(*rack) != column)) continue;
+            if (auto skip = outOfReach_.find(rack.get()); skip != outOfReach_.end() && skip->second > game_.elapsed())
+                continue;
+            std::size_t loose = 0;
+            for (const auto& pile : rack->disorganizedHolders()) loose += pile->garmentDisplays().size();
+            if (loose > most || (loose == most && loose > 0 && stepsTo(scene, *rack) < stepsTo(scene, *best))) {
+                best = rack;
+                most = loose;
+            }
+        }
+        return best;
+    }
+    /// The nearest rack of this scene with a stack flagged for a carried
+    /// garment, or null.
+    static std::shared_ptr<korvelo::floor::GarmentContainer> nearestShowing(const korvelo::scene::BaseScene& scene,
+                                                                            int column) {
+        std::shared_ptr<korvelo::floor::GarmentContainer> best;
+        for (const auto& rack : korvelo::floor::InventoryController::instance()->containers()) {
+            if (sceneOf(*rack) != &scene || (column >= 0 && columnOf(*rack) != column)) continue;
+            const auto& stacks = rack->organizedHolders();
+            if (std::none_of(stacks.begin(), stacks.end(), [](const auto& s) { return s->placementFlag(); })) continue;
+            if (!best || stepsTo(scene, *rack) < stepsTo(scene, *best)) best = rack;
+        }
+        return best;
+    }
+    /// Counts the cards that reach their stack, as they slide away.
+    void hearPlacements(const std::shared_ptr<korvelo::GaugeInventoryQue>& que) {
+        if (heardQue_.lock() == que) return;
+        heardQue_ = que;
+        placements_ = rt::listen(que, korvelo::GaugeEvent::STATE_CHANGED, [this](rt::Event& e) {
+            if (e.data.isNumber() && e.data.asNumber() == korvelo::GaugeInventoryItem::STATE_PLACED)
+                ++work_.garmentsPlaced;
+        });
+    }
+
+    /// A point of a loose garment of this scene where the camera looks that
+    /// a touch reaches, or none.
+    std::optional<rt::Point> looseGarmentInView(const korvelo::scene::BaseScene& scene) const {
         const auto& camera = *scene.cameraController();
         for (const auto& rack : korvelo::floor::InventoryController::instance()->containers()) {
             if (sceneOf(*rack) != &scene || columnOf(*rack) != camera.columnIndex() || depthOf(*rack) < camera.zoom())
                 continue;
             for (const auto& pile : rack->disorganizedHolders())
                 for (const auto& garment : pile->garmentDisplays())
-                    if (garment->stage()) return garment;
+                    if (garment->stage())
+                        if (auto point = visiblePoint(*garment)) return point;
         }
-        return nullptr;
+        return std::nullopt;
     }
     /// A stack of this scene flagged for a carried garment or the special task.
     static std::shared_ptr<korvelo::floor::OrganizedHolder> wantedStack(const korvelo::scene::BaseScene& scene) {
@@ -429,19 +824,49 @@ private:
         }
         return false;
     }
-    /// A quick swipe over the store from a point where nothing is tapped.
+    /// A customer beyond the screen's edge, though its badges show there,
+    /// is brought in by a slow drag of the store toward it (the planes slide
+    /// aside under the finger); the point to tap it at once the finger has
+    /// lifted, before the store slides back, or none.
+    std::optional<rt::Point> panTo(const rt::DisplayObject& object) {
+        const auto& stage = game_.stage();
+        const double w = stage->stageWidth();
+        const auto b = object.getBounds(nullptr);
+        const double dx = b.x + b.width < w * 0.1 ? 1 : b.x > w * 0.9 ? -1 : 0;
+        if (dx == 0) return std::nullopt;
+        auto from = flickStart(dx * w * 0.35, 0);
+        if (!from) return std::nullopt;
+        stage->pointerMove(0, from->x, from->y);
+        stage->pointerDown(0, from->x, from->y);
+        for (int i = 1; i <= 10; ++i) {
+            game_.frame(40);
+            stage->pointerMove(0, from->x + dx * w * 0.035 * i, from->y);
+        }
+        stage->pointerUp(0, from->x + dx * w * 0.35, from->y);
+        game_.frame(40);
+        game_.frame(40);
+        ++work_.pans;
+        return visiblePoint(object);
+    }
+    /// Where a drag of (dx, dy) pixels may start so that it reaches the
+    /// store's own view, or none.
+    std::optional<rt::Point> flickStart(double lengthX, double lengthY) const {
+        const auto& stage = game_.stage();
+        const double w = stage->stageWidth(), h = stage->stageHeight();
+        for (double fy : {0.45, 0.35, 0.55, 0.3, 0.65, 0.25, 0.75, 0.2, 0.8})
+            for (double fx : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9}) {
+                const rt::Point p{w * fx - lengthX / 2, h * fy - lengthY / 2};
+                if (reachesTheStore(stage->hitTestStage(p.x, p.y))) return p;
+            }
+        return std::nullopt;
+    }
+    /// A quick swipe over the store from a point where nothing takes the touch.
     void flick(int dx, int dy) {
         const auto& stage = game_.stage();
         const double w = stage->stageWidth(), h = stage->stageHeight();
         const double inch = rt::Application::dpi();
         const double lengthX = dx * std::min(w * 0.3, 3 * inch), lengthY = dy * 1.6 * inch;
-        std::optional<rt::Point> from;
-        for (double fy : {0.45, 0.35, 0.55, 0.3, 0.65})
-            for (double fx : {0.5, 0.4, 0.6, 0.3, 0.7}) {
-                const rt::Point p{w * fx - lengthX / 2, h * fy - lengthY / 2};
-                auto hit = stage->hitTestStage(p.x, p.y);
-                if (!from && !takesTaps(hit)) from = p;
-            }
+        const auto from = flickStart(lengthX, lengthY);
         if (!from) return;
         stage->pointerMove(0, from->x, from->y);
         stage->pointerDown(0, from->x, from->y);
@@ -453,14 +878,16 @@ private:
         ++work_.flicks;
         game_.run(1000);
     }
-    /// Whether a touch there reaches something of the floor or the HUD.
-    static bool takesTaps(const std::shared_ptr<rt::DisplayObject>& hit) {
-        for (auto o = hit; o; o = o->parent())
-            if (dynamic_cast<korvelo::floor::GarmentDisplay*>(o.get()) ||
-                dynamic_cast<korvelo::floor::OrganizedHolder*>(o.get()) ||
-                dynamic_cast<korvelo::scene::ContainerView*>(o.get()) || o == controller().gaugesBottom() ||
-                o == controller().gaugesTop())
-                return true;
+    /// Whether a touch there reaches the store's own view, which hears a
+    /// flick, before anything that answers a touch (a garment, a stack, a
+    /// customer, a sign, a button) and not on the HUD or a pop-up.
+    static bool reachesTheStore(const std::shared_ptr<rt::DisplayObject>& hit) {
+        for (auto o = hit; o; o = o->parent()) {
+            if (dynamic_cast<korvelo::scene::SceneView*>(o.get())) return true;
+            if (o->hasEventListener(rt::TouchEvent::TOUCH) || o->hasEventListener(rt::MouseEvent::CLICK) ||
+                o->hasEventListener(rt::MouseEvent::MOUSE_DOWN))
+                return false;
+        }
         return false;
     }
     std::optional<rt::Point> visiblePoint(const rt::DisplayObject& object) const {
@@ -483,6 +910,21 @@ private:
     double messageSince_ = 0;
     const void* reading_ = nullptr;
     double readingSince_ = 0;
+    std::map<const void*, SeenRequest> requests_;
+    /// Customers tapped lately, left alone until the time given.
+    std::map<const void*, double> unanswered_;
+    std::weak_ptr<korvelo::GaugeInventoryQue> heardQue_;
+    /// The column a request to await stands in (-1: none); the garment work
+    /// stays there meanwhile.
+    int anchor_ = -1;
+    /// Racks whose loose garments something stood in front of, left until
+    /// the time given.
+    std::map<const void*, double> outOfReach_;
+    /// The scene the garment work last saw, and since when (ms).
+    const void* lastScene_ = nullptr;
+    double enteredAt_ = 0;
+    static constexpr double kStayInScene = 8000;
+    rt::ScopedListener placements_;
 };
 
 }  // namespace testing_support

@@ -1,4 +1,4 @@
-// korvelo_shellview OUT_DIR [--play LEVELS] [WIDTHxHEIGHT...]
+// korvelo_shellview OUT_DIR [--play LEVELS] [--seed S] [WIDTHxHEIGHT...]
 //
 // Runs the game offscreen as the program does, against a local gateway
 // started for the run with the tests' players, once per size (960x540
@@ -9,10 +9,13 @@
 //   menu-<size>.png                 the menu once signed in through it.
 // With --play N the player then plays levels 1 to N in a row (the first
 // size only): the level list, the brief, the shift, the summary, and the
-// next level through the night, the list's locks as the gateway's records
-// leave them; for each level level<k>-brief.png, level<k>-shift.png (mid-
-// shift), level<k>-summary.png and night<k>.png, and a line with the
-// summary's figures.
+// next day through the night where the summary offers it, else, once
+// passed, from the level list, whose locks the gateway's records set; for
+// each level level<k>-brief.png, level<k>-shift.png (mid-shift),
+// level<k>-summary.png and night<k>.png, a line of the shift's measures
+// every minute and one with the summary's figures. Only those frames are
+// drawn, so a level takes seconds; the random source starts from S (29
+// unless given) and sound plays silently on the game's clock.
 
 #include <cstdio>
 #include <filesystem>
@@ -23,8 +26,11 @@
 #include "Args.hpp"
 #include "app/helpers/GameClock.hpp"
 #include "app/helpers/GameModel.hpp"
+#include "floor/controllers/InventoryController.hpp"
 #include "runtime/FrameLoop.hpp"
+#include "runtime/Random.hpp"
 #include "runtime/Time.hpp"
+#include "runtime/audio/FakeAudio.hpp"
 #include "support/GameSession.hpp"
 #include "support/ScriptedPlayer.hpp"
 
@@ -40,8 +46,38 @@ struct Shots {
     void operator()(const std::string& name) const { game.app().saveFrame((out / (name + ".png")).string()); }
 };
 
-/// Levels 1 to `levels` one after another from the signed-in menu.
+/// The figures move on the skeleton clock only while frames are drawn, so
+/// drawing comes on this long before a shot of the floor.
+constexpr double kWarmUpMs = 1500;
+
+/// Drawing on for `ms` of game time, a shot, drawing off again.
+void shootDrawn(GameSession& game, const Shots& shoot, const std::string& name, double ms = kWarmUpMs) {
+    game.app().setRendering(true);
+    game.run(ms);
+    shoot(name);
+    game.app().setRendering(false);
+}
+
+/// The level's measures as the top bar shows them, once a minute of the shift.
+void printProgress(const std::string& level, const ScriptedPlayer& player) {
+    const auto& model = *app::GameModel::instance();
+    const auto& w = player.work();
+    std::printf("  %s %4.0f s: service %3.0f%%, tidiness %3.0f%% (now %3.0f%%), loose %d; requests %d served, %d let go; "
+                "garments %d picked, %d placed\n",
+                level.c_str(), app::GameClock::getInstance()->time() / 1000,
+                model.satisfaction() / model.cumulativeSatisfaction() * 100,
+                model.cleanliness() / model.cumulativeCleanliness() * 100, model.currentCleanliness(),
+                floor::InventoryController::messCount(), w.requestsServed, w.requestsLetGo, w.garmentsPicked,
+                w.garmentsPlaced);
+    std::fflush(stdout);
+}
+
+/// Levels 1 to `levels` one after another from the signed-in menu: the
+/// next day from the summary (through the night) where it is offered, else,
+/// once passed, through the menu's level list, which the gateway's records
+/// have opened.
 void play(ScriptedPlayer& player, GameSession& game, const Shots& shoot, int levels) {
+    game.app().setRendering(false);
     auto list = player.openLevelList();
     shoot("levels");
     auto brief = player.chooseLevel(*list, 0);
@@ -53,12 +89,23 @@ void play(ScriptedPlayer& player, GameSession& game, const Shots& shoot, int lev
         player.readBrief(*brief);
         brief.reset();
         const double half = app::GameModel::instance()->levelData()->ld * 60000 / 2;
-        bool shot = false;
+        bool warming = false, shot = false;
+        double nextMinute = 60000;
         std::vector<std::string> badges;
         auto summary = player.workTheShift(badges, [&] {
-            if (!shot && app::GameClock::getInstance()->time() >= half) {
+            const double t = app::GameClock::getInstance()->time();
+            if (!warming && t >= half - kWarmUpMs) {
+                game.app().setRendering(true);
+                warming = true;
+            }
+            if (!shot && t >= half) {
                 shoot(name + "-shift");
+                game.app().setRendering(false);
                 shot = true;
+            }
+            if (t >= nextMinute) {
+                printProgress(name, player);
+                nextMinute += 60000;
             }
         });
         game.run(1500);
@@ -70,20 +117,38 @@ void play(ScriptedPlayer& player, GameSession& game, const Shots& shoot, int lev
                     s.nextGame ? ", next day offered" : "");
         std::fflush(stdout);
         if (k == levels) break;
-        if (!s.nextGame) {
-            std::printf("%s: the next day is not offered; the run stops here\n", name.c_str());
+        if (s.nextGame) {
+            player.answerSummary(*summary, "mcBtnNextLevel");
+            summary.reset();
+            shootDrawn(game, shoot, "night" + std::to_string(k), 3000);
+            brief = player.awaitBrief();
+        } else if (s.success) {
+            std::printf("%s: the summary offers no next day; level %d from the level list\n", name.c_str(), k + 1);
+            player.answerSummary(*summary, "mcBtnBackToMenu");
+            summary.reset();
+            game.run(6000);
+            list = player.openLevelList();
+            shoot("levels-after-" + name);
+            const auto rows = list->rows();
+            if (rows.size() <= static_cast<std::size_t>(k) || rows[static_cast<std::size_t>(k)]->locked()) {
+                std::printf("level%d is locked in the list; the run stops here\n", k + 1);
+                break;
+            }
+            brief = player.chooseLevel(*list, static_cast<std::size_t>(k));
+            list.reset();
+        } else {
+            std::printf("%s: not passed, the next day stays locked; the run stops here\n", name.c_str());
             break;
         }
-        player.answerSummary(*summary, "mcBtnNextLevel");
-        summary.reset();
-        game.run(3000);
-        shoot("night" + std::to_string(k));
-        brief = player.awaitBrief();
     }
 }
 
 int shoot(const std::filesystem::path& out, int w, int h, int levels) {
     rt::ManualTime time;
+    // Sound plays on the manual clock too: a device would play a voice line
+    // in real time while the frames run far faster, and a dialogue waits for
+    // its line to end.
+    rt::ScopedAudio silent{std::make_shared<rt::FakeAudio>()};
     testing_support::LocalBackEnd backEnd;
     GameSession game(time, w, h);
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
@@ -116,11 +181,12 @@ int shoot(const std::filesystem::path& out, int w, int h, int levels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    cli::Args args("korvelo_shellview", "OUT_DIR [--play LEVELS] [WIDTHxHEIGHT...]");
+    cli::Args args("korvelo_shellview", "OUT_DIR [--play LEVELS] [--seed S] [WIDTHxHEIGHT...]");
     std::string out;
     int levels = 0;
+    int seed = 29;
     std::vector<std::string> sizeArgs;
-    args.option("--play", levels).positional("OUT_DIR", out).rest(sizeArgs);
+    args.option("--play", levels).option("--seed", seed).positional("OUT_DIR", out).rest(sizeArgs);
     if (auto status = args.parse(argc, argv)) return *status;
     if (levels < 0 || levels > 7) return args.fail("--play takes a number of levels from 1 to 7");
     std::vector<std::pair<int, int>> sizes;
@@ -133,6 +199,7 @@ int main(int argc, char** argv) {
     }
     if (sizes.empty()) sizes.emplace_back(960, 540);
     std::filesystem::create_directories(out);
+    rt::seedRandom(static_cast<std::uint64_t>(seed));
     try {
         for (std::size_t i = 0; i < sizes.size(); ++i)
             if (int rc = shoot(out, sizes[i].first, sizes[i].second, i == 0 ? levels : 0)) return rc;
