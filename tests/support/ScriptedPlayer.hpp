@@ -366,7 +366,8 @@ private:
     }
 
     /// The option shown that pleases the customer most (its row's
-    /// satisfaction effect), found by the start of its text.
+    /// satisfaction effect, or that of the criterion that decides it now),
+    /// found by the start of its text.
     static std::shared_ptr<rt::DisplayObject> bestOption(const korvelo::OptionsView& layout) {
         auto table = korvelo::db::DataBase::table("StepOptions");
         const auto& running = korvelo::floor::InteractionsController::instance()->currentInteraction();
@@ -384,8 +385,14 @@ private:
                     if (!o || o->stepId != step->stepId) continue;
                     const std::string head = o->text.substr(0, o->text.find('{'));
                     if (field->text().rfind(head, 0) != 0) continue;
-                    if (o->effects.isObject())
-                        if (auto v = o->effects.asObject()->get("satisfaction"); v.isNumber()) value = v.asNumber();
+                    // An answer whose outcome hangs on the customer's mood
+                    // and the like: the outcome it has now.
+                    rt::Value effects = o->effects;
+                    if (o->hasCriteria)
+                        if (auto outcome = running->processCriterias(rt::Value(o->optionCriterias())))
+                            effects = outcome->effects;
+                    if (effects.isObject())
+                        if (auto v = effects.asObject()->get("satisfaction"); v.isNumber()) value = v.asNumber();
                 }
             if (!best || value > bestValue) {
                 best = option;
