@@ -233,7 +233,7 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordT
     // Leaving the second day through the pause menu leaves nothing of it
     // running.
     game.run(2000);
-    game.tap(*controller().gaugesTop()->btnPause());
+    game.tap(*controller().gaugesTop()->btnPause()->host());
     std::shared_ptr<screens::ModalGameMenu> pauseMenu;
     ASSERT_TRUE(game.runUntil([&] { return (pauseMenu = GameSession::popUp<screens::ModalGameMenu>()) != nullptr; }, 3000));
     EXPECT_TRUE(controller().isPaused());

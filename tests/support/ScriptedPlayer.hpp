@@ -581,11 +581,14 @@ private:
             const auto& view = *customer->charContainer()->view();
             auto point = visiblePoint(view);
             if (!point) point = panTo(view);
-            if (!point) {
-                // A request out of reach for now: the player stays by it.
-                if (left < kGreeting && anchor_ < 0) anchor_ = columnOf(*customer->charLayer());
-                continue;
+            if (!point && left < kGreeting) {
+                // Something of a nearer plane stands in front of it: closer
+                // to its plane; else a request out of reach for now keeps
+                // the player by it.
+                if (bringIntoView(scene, -1, depthOf(*customer->charLayer()))) return true;
+                if (anchor_ < 0) anchor_ = columnOf(*customer->charLayer());
             }
+            if (!point) continue;
             game_.tapAt(*point);
             ++work_.customersTapped;
             // Looked at again once the close-up has had time to begin; if
@@ -870,7 +873,7 @@ private:
     /// A quick swipe over the store from a point where nothing takes the touch.
     void flick(int dx, int dy) {
         const auto& stage = game_.stage();
-        const double w = stage->stageWidth(), h = stage->stageHeight();
+        const double w = stage->stageWidth();
         const double inch = rt::Application::dpi();
         const double lengthX = dx * std::min(w * 0.3, 3 * inch), lengthY = dy * 1.6 * inch;
         const auto from = flickStart(lengthX, lengthY);
