@@ -215,10 +215,20 @@ public:
         using korvelo::app::ManagerWarnController;
         std::set<const void*> seen;
         std::shared_ptr<korvelo::screens::ModalEOL> summary;
+        // The level clock stands still while a customer is served, so a busy
+        // shift takes longer than its clock shows: the shift may run several
+        // times its length, but its clock must not stand still for long.
         const auto& level = korvelo::app::GameModel::instance()->levelData();
-        const double limit = (level ? level->ld * 60000 : 0) + korvelo::app::GameController::EXTENDED_TIME + 300000;
+        const double shift = (level ? level->ld * 60000 : 0) + korvelo::app::GameController::EXTENDED_TIME;
+        const double limit = 4 * shift + 300000;
+        double clockSeen = clockTime(), movedAt = game_.elapsed();
         need(game_.runUntil(
                  [&] {
+                     if (clockTime() != clockSeen) {
+                         clockSeen = clockTime();
+                         movedAt = game_.elapsed();
+                     }
+                     need(game_.elapsed() - movedAt < kStandStill, "the level clock going on (it stood still for 3 min)");
                      if (watch) watch();
                      tendTheFloor();
                      for (const auto& badge : GameSession::popUps<korvelo::screens::AchievementsModal>())
@@ -549,6 +559,8 @@ private:
         std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return out;
     }
+    /// The longest the level clock may stand still in a shift (game ms).
+    static constexpr double kStandStill = 180000;
     /// Greetings come after every request.
     static constexpr double kGreeting = 1e9;
     /// The ms a request seen waiting has left before it runs out.
