@@ -73,8 +73,10 @@ protected:
     /// the frame's bottom.
     void expectManagerBust(const char* popUp) {
         std::shared_ptr<scene::BaseLayer> figure;
+        // The figure flips up and down; the last such layer of the view (a
+        // cabin area's passage flips up too, but down the other way).
         for (const auto& layer : scene::SceneController::currentView()->layers())
-            if (layer->data()->animIn == "FlipUp") figure = layer;
+            if (layer->data()->animIn == "FlipUp" && layer->data()->animOut == "FlipDown") figure = layer;
         ASSERT_TRUE(figure && figure->view()) << popUp;
         const auto anim = figure->view()->animation();
         ASSERT_TRUE(session->runUntil([&] { return anim->state() == scene::AnimTiming::IN_COMPLETE; }, 3000)) << popUp;

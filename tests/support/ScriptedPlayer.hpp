@@ -313,10 +313,16 @@ public:
                 return;
             }
             const auto& layout = bottom->dialogueOptions()->current();
-            if (layout && layout->visible() && layout->stage() && readFor(layout.get(), 1000)) {
+            const auto& running = korvelo::floor::InteractionsController::instance()->currentInteraction();
+            const void* step = running ? running->currentStep().get() : nullptr;
+            const bool shown = layout && layout->visible() && layout->stage();
+            // One answer a step: the options of a step answered stay a moment.
+            if (!shown || step != answeredStep_) answeredStep_ = nullptr;
+            if (shown && !answeredStep_ && readFor(layout.get(), 1000)) {
                 if (auto option = bestOption(*layout)) {
                     game_.tap(*option);
                     ++work_.answers;
+                    answeredStep_ = step;
                     reading_ = nullptr;
                 }
             }
@@ -932,6 +938,8 @@ private:
     double messageSince_ = 0;
     const void* reading_ = nullptr;
     double readingSince_ = 0;
+    /// The step of the interaction in progress answered last (null: none).
+    const void* answeredStep_ = nullptr;
     std::map<const void*, SeenRequest> requests_;
     /// Customers tapped lately, left alone until the time given.
     std::map<const void*, double> unanswered_;
