@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -37,11 +38,19 @@ inline std::string gatewayUsersFile() {
 class GatewayProcess {
   public:
     /// `users`: the users file (the tests' two players unless given).
+    /// `state`: the text of the state file the gateway starts from (its
+    /// records, shares and links, as it writes them), or empty for a fresh
+    /// one.
     explicit GatewayProcess(std::string mode = "normal", std::vector<std::string> extra = {},
-                            std::string users = gatewayUsersFile()) {
+                            std::string users = gatewayUsersFile(), const std::string& state = {}) {
         char tmpl[] = "/tmp/korvelo-gateway-XXXXXX";
         if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         dataDir_ = tmpl;
+        if (!state.empty()) {
+            std::ofstream file(dataDir_ + "/state.json");
+            file << state;
+            if (!file.flush()) throw std::runtime_error("could not write the gateway's state file");
+        }
 
         std::string script = std::string(KORVELO_SOURCE_DIR) + "/tools/gateway/server.js";
         std::vector<std::string> args = {"node", script,   "--users", std::move(users), "--mode",

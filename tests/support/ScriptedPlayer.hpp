@@ -30,6 +30,13 @@
 //     the hands full to a rack that shows a carried garment; and to the
 //     other scene (through its sign) when that one has work and this one
 //     none;
+//   * the special task, once its brief has been read (the garment it names)
+//     and while its gauge shows, before the garment work: while a hand is
+//     free and no card is being placed, a loose piece of the task garment
+//     or the flag of a stack still holding items is brought into view and
+//     tapped; the task's folded cards are taken to a rack that shows their
+//     garment and left there to be placed. With onlyTheTask the player
+//     does nothing else on the floor;
 //   * else the stack a carried garment or the special task flags.
 // A scene still coming in is watched until it is in. Each step waits (in
 // game time) for what it needs on the screen and throws std::runtime_error
@@ -72,6 +79,7 @@
 #include "floor/views/layout/DisorganizedHolder.hpp"
 #include "floor/views/layout/GarmentDisplay.hpp"
 #include "floor/views/layout/OrganizedHolder.hpp"
+#include "floor/views/layout/SpecialTaskFlag.hpp"
 #include "hud/events/GaugeEvent.hpp"
 #include "hud/views/gui/DialogueOptions.hpp"
 #include "hud/views/gui/GaugeInventoryItem.hpp"
@@ -80,6 +88,7 @@
 #include "hud/views/gui/GaugesTop.hpp"
 #include "hud/views/gui/dialogue/DialoguePanel.hpp"
 #include "hud/views/gui/dialogue/OptionsView.hpp"
+#include "hud/views/gui/gauges/GaugeTask.hpp"
 #include "kit/ui/controlers/ScrollableControl.hpp"
 #include "minigames/GameMc.hpp"
 #include "minigames/GameParts.hpp"
@@ -108,9 +117,11 @@
 #include "screens/views/gui/modals/AchievementsModal.hpp"
 #include "screens/views/gui/modals/LevelItem.hpp"
 #include "screens/views/gui/modals/ModalEOL.hpp"
+#include "screens/views/gui/modals/ModalLabeling.hpp"
 #include "screens/views/gui/modals/ModalLevels.hpp"
 #include "screens/views/gui/modals/ModalLogin.hpp"
 #include "screens/views/gui/modals/ModalMissionBrief.hpp"
+#include "screens/views/gui/modals/ModalTransfer.hpp"
 #include "support/GameSession.hpp"
 #include "support/GatewayProcess.hpp"
 #include "support/OnlineSandbox.hpp"
@@ -120,10 +131,12 @@ namespace testing_support {
 
 class LocalBackEnd : public OnlineSandbox {
 public:
-    /// `users`: the gateway's users file (the tests' two players unless given).
-    explicit LocalBackEnd(std::string users = gatewayUsersFile())
+    /// `users`: the gateway's users file (the tests' two players unless
+    /// given); `state`: the gateway's state file to start from (see
+    /// gatewayStateOf), empty for a gateway that has seen nobody play.
+    explicit LocalBackEnd(std::string users = gatewayUsersFile(), const std::string& state = {})
         : OnlineSandbox("korvelo-player", std::make_shared<rt::MemoryCredentialStore>()) {
-        useGateway(std::make_unique<GatewayProcess>("normal", std::vector<std::string>{}, std::move(users)));
+        useGateway(std::make_unique<GatewayProcess>("normal", std::vector<std::string>{}, std::move(users), state));
     }
 };
 
@@ -250,6 +263,7 @@ public:
         if (current != message_) {
             message_ = current;
             messageSince_ = game_.elapsed();
+            readTaskBrief(current);
         } else if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(message_);
                    clip && !std::dynamic_pointer_cast<korvelo::screens::ModalEOL>(clip) &&
                    !std::dynamic_pointer_cast<korvelo::screens::ModalMissionBrief>(clip) &&
@@ -287,6 +301,8 @@ public:
         int sceneChanges = 0;
         /// Slow drags that brought a customer beyond the edge into sight.
         int pans = 0;
+        /// Items of the special task taken: flags tapped and loose pieces picked.
+        int taskItemsTaken = 0;
     };
     [[nodiscard]] const Work& work() const { return work_; }
 
@@ -336,7 +352,11 @@ public:
         if (!scene || !scene->view() || !scene->view()->animation() ||
             scene->view()->animation()->state() != korvelo::scene::AnimTiming::IN_COMPLETE)
             return;
-        if (serveCustomer(*scene) || awaitRequest(*scene) || tidyUp(*scene)) return;
+        if (onlyTheTask_) {
+            tendTheTask(*scene);
+            return;
+        }
+        if (serveCustomer(*scene) || awaitRequest(*scene) || tendTheTask(*scene) || tidyUp(*scene)) return;
         if (otherSceneNeedsUs(*scene)) {
             changeScene(*scene);
             return;
@@ -351,6 +371,12 @@ public:
                 }
         }
     }
+
+    /// The special task's garment as its brief named it (0 before a brief).
+    [[nodiscard]] int taskGarment() const { return taskGarment_; }
+    /// Whether the player works only the special task (and reads the
+    /// manager's pop-ups), leaving the customers and the store's mess alone.
+    void setOnlyTheTask(bool only) { onlyTheTask_ = only; }
 
     // --- what the screen shows -----------------------------------------------------
 
@@ -416,6 +442,117 @@ private:
             }
         }
         return best;
+    }
+
+    // --- the special task ----------------------------------------------------------
+
+    /// Notes the garment a special task's brief names.
+    void readTaskBrief(const std::shared_ptr<korvelo::app::IModal>& popUp) {
+        if (auto labeling = std::dynamic_pointer_cast<korvelo::screens::ModalLabeling>(popUp);
+            labeling && labeling->garmentData())
+            taskGarment_ = static_cast<int>(labeling->garmentData()->garmentId);
+        else if (auto transfer = std::dynamic_pointer_cast<korvelo::screens::ModalTransfer>(popUp);
+                 transfer && transfer->garmentIdFrom() > 0)
+            taskGarment_ = transfer->garmentIdFrom();
+    }
+    /// Whether a special task's gauge shows on the top bar (it goes when
+    /// the task is done).
+    static bool taskGaugeShown() {
+        const auto& top = controller().gaugesTop();
+        return top && ((top->gaugeTaskLabel() && top->gaugeTaskLabel()->visible()) ||
+                       (top->gaugeTaskTransfer() && top->gaugeTaskTransfer()->visible()));
+    }
+
+    /// One step of the special task (see the top); false when the task asks
+    /// nothing of the player now.
+    bool tendTheTask(const korvelo::scene::BaseScene& scene) {
+        if (taskGarment_ == 0 || !taskGaugeShown()) return false;
+        const auto& que = controller().gaugesBottom()->gaugeInventoryQue();
+        if (!que || !que->placingGarments().empty()) return false;  // the camera stays for a placement
+        if (que->isAvaible()) {
+            for (const auto& rack : byDistance(scene, taskRacks(scene))) {
+                if (auto skip = outOfReach_.find(rack.get()); skip != outOfReach_.end() && skip->second > game_.elapsed())
+                    continue;
+                if (bringIntoView(scene, columnOf(*rack), depthOf(*rack))) return true;
+                if (auto point = taskTarget(*rack)) {
+                    game_.tapAt(*point);
+                    ++work_.taskItemsTaken;
+                    return true;
+                }
+                // In view, but something stands in front of all of it: the
+                // others first, this one again in a while.
+                outOfReach_[rack.get()] = game_.elapsed() + 15000;
+            }
+        }
+        // The task's folded cards wait for a rack near the camera that shows
+        // their garment: to the nearest stack flagged for one of them.
+        if (!taskCardWaits(*que)) return false;
+        std::vector<std::shared_ptr<korvelo::floor::GarmentContainer>> showing;
+        for (const auto& rack : korvelo::floor::InventoryController::instance()->containers())
+            if (sceneOf(*rack) == &scene)
+                for (const auto& stack : rack->organizedHolders())
+                    if (stack->placementFlag()) {
+                        showing.push_back(rack);
+                        break;
+                    }
+        const auto racks = byDistance(scene, showing);
+        return !racks.empty() && bringIntoView(scene, columnOf(*racks.front()), depthOf(*racks.front()));
+    }
+    /// The racks of this scene with a loose piece of the task garment or a
+    /// stack flagged with items of the task left.
+    std::vector<std::shared_ptr<korvelo::floor::GarmentContainer>> taskRacks(const korvelo::scene::BaseScene& scene) const {
+        std::vector<std::shared_ptr<korvelo::floor::GarmentContainer>> out;
+        for (const auto& rack : korvelo::floor::InventoryController::instance()->containers())
+            if (sceneOf(*rack) == &scene && (loosePiece(*rack) || flaggedStack(*rack))) out.push_back(rack);
+        return out;
+    }
+    /// A loose piece of the task garment on the rack, or null.
+    std::shared_ptr<korvelo::floor::GarmentDisplay> loosePiece(const korvelo::floor::GarmentContainer& rack) const {
+        for (const auto& pile : rack.disorganizedHolders())
+            for (const auto& garment : pile->garmentDisplays())
+                if (garment->instanceData() && static_cast<int>(garment->instanceData()->garmentId) == taskGarment_)
+                    return garment;
+        return nullptr;
+    }
+    /// A stack of the rack whose special-task flag shows items left, or null.
+    static std::shared_ptr<korvelo::floor::OrganizedHolder> flaggedStack(const korvelo::floor::GarmentContainer& rack) {
+        for (const auto& stack : rack.organizedHolders())
+            if (stack->specialTaskFlag() && stack->taskCount() > 0) return stack;
+        return nullptr;
+    }
+    /// Where to tap on a rack in view for an item of the task: a loose
+    /// piece, else the flag of a stack with items left; none while nothing
+    /// of either can be touched.
+    std::optional<rt::Point> taskTarget(const korvelo::floor::GarmentContainer& rack) const {
+        if (auto piece = loosePiece(rack))
+            if (auto point = visiblePoint(*piece)) return point;
+        if (auto stack = flaggedStack(rack)) return visiblePoint(*stack->specialTaskFlagView());
+        return std::nullopt;
+    }
+    /// Whether a card of the task garment is folded and no rack near the
+    /// camera shows its garment to place it on.
+    bool taskCardWaits(const korvelo::GaugeInventoryQue& que) const {
+        const auto near = korvelo::floor::InventoryHandler::nearRacks();
+        for (const auto& card : que.foldedGarments()) {
+            if (card->garmentId() != taskGarment_ && card->previousGarmentId() != taskGarment_) continue;
+            const bool placeable = std::any_of(near.begin(), near.end(), [&](const auto& rack) {
+                return rack->hasOrganized(card->garmentId()) || rack->hasOrganized(card->previousGarmentId());
+            });
+            if (!placeable) return true;
+        }
+        return false;
+    }
+    /// The racks ordered by how far the camera has to go: the column it
+    /// looks at and its depth first.
+    static std::vector<std::shared_ptr<korvelo::floor::GarmentContainer>> byDistance(
+        const korvelo::scene::BaseScene& scene, std::vector<std::shared_ptr<korvelo::floor::GarmentContainer>> racks) {
+        const auto& camera = *scene.cameraController();
+        auto distance = [&](const auto& rack) {
+            return std::abs(columnOf(*rack) - camera.columnIndex()) * 10 + std::abs(depthOf(*rack) - camera.zoom());
+        };
+        std::stable_sort(racks.begin(), racks.end(),
+                         [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+        return racks;
     }
 
     // --- mini-games ---------------------------------------------------------------
@@ -953,6 +1090,9 @@ private:
     /// The scene the garment work last saw, and since when (ms).
     const void* lastScene_ = nullptr;
     double enteredAt_ = 0;
+    /// The special task's garment, from its brief (0: none read).
+    int taskGarment_ = 0;
+    bool onlyTheTask_ = false;
     static constexpr double kStayInScene = 8000;
     rt::ScopedListener placements_;
 };

@@ -1,4 +1,4 @@
-// korvelo_shellview OUT_DIR [--play LEVELS] [--seed S] [WIDTHxHEIGHT...]
+// korvelo_shellview OUT_DIR [--play LEVELS] [--from LEVEL] [--seed S] [WIDTHxHEIGHT...]
 //
 // Runs the game offscreen as the program does, against a local gateway
 // started for the run with the tests' players, once per size (960x540
@@ -15,7 +15,13 @@
 // level<k>-summary.png and night<k>.png, a line of the shift's measures
 // every minute and one with the summary's figures. Only those frames are
 // drawn, so a level takes seconds; the random source starts from S (29
-// unless given) and sound plays silently on the game's clock.
+// unless given) and sound plays silently on the game's clock. A level with a
+// special task adds level<k>-task.png (its brief beside the manager) and
+// level<k>-task-gauge.png (the shift a few seconds later, the task's gauge
+// on the top bar), and a line with what became of the task.
+// With --from K the gateway starts with levels 1 to K-1 passed by the
+// player, so the list opens K, and the run plays levels K to N (N is
+// --play, K without it).
 
 #include <cstdio>
 #include <filesystem>
@@ -24,14 +30,20 @@
 #include <vector>
 
 #include "Args.hpp"
+#include "app/controllers/ManagerWarnController.hpp"
 #include "app/helpers/GameClock.hpp"
 #include "app/helpers/GameModel.hpp"
+#include "data/db/datas/GameRecords.hpp"
+#include "data/db/engine/Values.hpp"
 #include "floor/controllers/InventoryController.hpp"
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Random.hpp"
 #include "runtime/Time.hpp"
 #include "runtime/audio/FakeAudio.hpp"
+#include "screens/views/gui/modals/ModalLabeling.hpp"
+#include "screens/views/gui/modals/ModalTransfer.hpp"
 #include "support/GameSession.hpp"
+#include "support/PlayedLevel.hpp"
 #include "support/ScriptedPlayer.hpp"
 
 using namespace korvelo;
@@ -72,27 +84,68 @@ void printProgress(const std::string& level, const ScriptedPlayer& player) {
     std::fflush(stdout);
 }
 
-/// Levels 1 to `levels` one after another from the signed-in menu: the
+/// Watches the special task through the shift: the brief's frame once it
+/// has come in, the floor with the task's gauge a few seconds after the
+/// brief closed, and when the last item was done.
+struct TaskWatch {
+    const Shots& shoot;
+    GameSession& game;
+    std::string name;
+    double briefSince = -1, closedAt = -1;  // game time
+    double briefAt = -1, doneAt = -1;       // level clock time
+    bool briefShot = false, gaugeShot = false;
+
+    void operator()() {
+        const auto current = app::ManagerWarnController::currentModal();
+        const bool brief = std::dynamic_pointer_cast<screens::ModalLabeling>(current) ||
+                           std::dynamic_pointer_cast<screens::ModalTransfer>(current);
+        const double now = app::GameClock::getInstance()->time();
+        if (brief && briefSince < 0) {
+            briefSince = game.elapsed();
+            briefAt = now;
+        }
+        if (brief && !briefShot && game.elapsed() - briefSince >= 1200) {
+            shoot(name + "-task");
+            briefShot = true;
+        }
+        if (!brief && briefShot && closedAt < 0) {
+            closedAt = game.elapsed();
+            game.app().setRendering(true);
+        }
+        if (closedAt >= 0 && !gaugeShot && game.elapsed() - closedAt >= 4000) {
+            shoot(name + "-task-gauge");
+            game.app().setRendering(false);
+            gaugeShot = true;
+        }
+        if (briefShot && doneAt < 0 && app::GameModel::instance()->taskCompleted()) doneAt = now;
+    }
+};
+
+/// Levels `first` to `last` one after another from the signed-in menu: the
 /// next day from the summary (through the night) where it is offered, else,
 /// once passed, through the menu's level list, which the gateway's records
 /// have opened.
-void play(ScriptedPlayer& player, GameSession& game, const Shots& shoot, int levels) {
+void play(ScriptedPlayer& player, GameSession& game, const Shots& shoot, int first, int last) {
     game.app().setRendering(false);
     auto list = player.openLevelList();
     shoot("levels");
-    auto brief = player.chooseLevel(*list, 0);
+    auto brief = player.chooseLevel(*list, static_cast<std::size_t>(first - 1));
     list.reset();
-    for (int k = 1; k <= levels; ++k) {
+    for (int k = first; k <= last; ++k) {
         const std::string name = "level" + std::to_string(k);
         game.run(1200);
         shoot(name + "-brief");
         player.readBrief(*brief);
         brief.reset();
-        const double half = app::GameModel::instance()->levelData()->ld * 60000 / 2;
+        const auto& level = *app::GameModel::instance()->levelData();
+        const double half = level.ld * 60000 / 2;
         bool warming = false, shot = false;
         double nextMinute = 60000;
+        TaskWatch task{shoot, game, name};
+        const int taskBefore = player.work().taskItemsTaken;
         std::vector<std::string> badges;
         auto summary = player.workTheShift(badges, [&] {
+            task();
             const double t = app::GameClock::getInstance()->time();
             if (!warming && t >= half - kWarmUpMs) {
                 game.app().setRendering(true);
@@ -115,8 +168,15 @@ void play(ScriptedPlayer& player, GameSession& game, const Shots& shoot, int lev
                     name.c_str(), s.title.c_str(), s.satisfactionPercent, s.satisfactionStar, s.cleanlinessPercent,
                     s.cleanlinessStar, s.scoreSum, s.success ? "passed" : "not passed", badges.size(),
                     s.nextGame ? ", next day offered" : "");
+        if (const double st = db::toNumber(level.st); st == 1 || st == 2) {
+            std::printf("%s: %s task %s, %d items taken, brief at %.0f s of the clock", name.c_str(),
+                        st == 1 ? "labeling" : "transfer", s.specialTaskSummary.c_str(),
+                        player.work().taskItemsTaken - taskBefore, task.briefAt / 1000);
+            if (task.doneAt >= 0) std::printf(", done at %.0f s", task.doneAt / 1000);
+            std::printf("\n");
+        }
         std::fflush(stdout);
-        if (k == levels) break;
+        if (k == last) break;
         if (s.nextGame) {
             player.answerSummary(*summary, "mcBtnNextLevel");
             summary.reset();
@@ -143,13 +203,15 @@ void play(ScriptedPlayer& player, GameSession& game, const Shots& shoot, int lev
     }
 }
 
-int shoot(const std::filesystem::path& out, int w, int h, int levels) {
+int shoot(const std::filesystem::path& out, int w, int h, int first, int levels) {
     rt::ManualTime time;
     // Sound plays on the manual clock too: a device would play a voice line
     // in real time while the frames run far faster, and a dialogue waits for
     // its line to end.
     rt::ScopedAudio silent{std::make_shared<rt::FakeAudio>()};
-    testing_support::LocalBackEnd backEnd;
+    testing_support::LocalBackEnd backEnd(testing_support::gatewayUsersFile(),
+                                          first > 1 ? testing_support::gatewayStateOf(testing_support::passedLevels(first - 1))
+                                                    : std::string());
     GameSession game(time, w, h);
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     const Shots shots{out, game};
@@ -174,21 +236,25 @@ int shoot(const std::filesystem::path& out, int w, int h, int levels) {
     player.signIn(testing_support::kAyse, testing_support::kAysePassword);
     game.run(1500);
     shots("menu-" + size);
-    if (levels > 0) play(player, game, shots, levels);
+    if (levels > 0) play(player, game, shots, first, levels);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    cli::Args args("korvelo_shellview", "OUT_DIR [--play LEVELS] [--seed S] [WIDTHxHEIGHT...]");
+    cli::Args args("korvelo_shellview", "OUT_DIR [--play LEVELS] [--from LEVEL] [--seed S] [WIDTHxHEIGHT...]");
     std::string out;
     int levels = 0;
+    int first = 1;
     int seed = 29;
     std::vector<std::string> sizeArgs;
-    args.option("--play", levels).option("--seed", seed).positional("OUT_DIR", out).rest(sizeArgs);
+    args.option("--play", levels).option("--from", first).option("--seed", seed).positional("OUT_DIR", out).rest(sizeArgs);
     if (auto status = args.parse(argc, argv)) return *status;
     if (levels < 0 || levels > 7) return args.fail("--play takes a number of levels from 1 to 7");
+    if (first < 1 || first > 7) return args.fail("--from takes a level from 1 to 7");
+    if (first > 1 && levels == 0) levels = first;
+    if (levels > 0 && levels < first) return args.fail("--play names the last level to play, not before --from");
     std::vector<std::pair<int, int>> sizes;
     for (const std::string& size : sizeArgs) {
         int w = 0, h = 0;
@@ -202,7 +268,7 @@ int main(int argc, char** argv) {
     rt::seedRandom(static_cast<std::uint64_t>(seed));
     try {
         for (std::size_t i = 0; i < sizes.size(); ++i)
-            if (int rc = shoot(out, sizes[i].first, sizes[i].second, i == 0 ? levels : 0)) return rc;
+            if (int rc = shoot(out, sizes[i].first, sizes[i].second, first, i == 0 ? levels : 0)) return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvelo_shellview: %s\n", e.what());
         return 1;

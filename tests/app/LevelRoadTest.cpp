@@ -1,0 +1,344 @@
+// The road through the levels on the whole game headless, against a local
+// gateway that starts from records stored before: the level list opens the
+// level after each one passed, and a later level is played from that list
+// by a scripted player who works only its special task, acting through the
+// stage's pointer alone. The task's brief, its gauge, its completion with
+// the reward and the badge, the summary's task figures and its next-level
+// button, and the level record the gateway stored are checked.
+//
+// Drawing is off once the login pop-up shows (see FullLevelTest.cpp).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/controllers/GameController.hpp"
+#include "app/controllers/ManagerWarnController.hpp"
+#include "app/helpers/GameClock.hpp"
+#include "app/helpers/GameModel.hpp"
+#include "data/db/datas/GameRecords.hpp"
+#include "data/db/tables/DataBase.hpp"
+#include "floor/controllers/InventoryController.hpp"
+#include "floor/models/layout/GarmentContainer.hpp"
+#include "floor/views/layout/OrganizedHolder.hpp"
+#include "hud/views/gui/GaugesTop.hpp"
+#include "hud/views/gui/gauges/GaugeTask.hpp"
+#include "runtime/Random.hpp"
+#include "runtime/audio/FakeAudio.hpp"
+#include "screens/views/gui/modals/AchievementsModal.hpp"
+#include "screens/views/gui/modals/LevelItem.hpp"
+#include "screens/views/gui/modals/ModalEOL.hpp"
+#include "screens/views/gui/modals/ModalLabeling.hpp"
+#include "screens/views/gui/modals/ModalLevels.hpp"
+#include "screens/views/gui/modals/ModalLogin.hpp"
+#include "screens/views/gui/modals/ModalTransfer.hpp"
+#include "support/GameSession.hpp"
+#include "support/PlayedLevel.hpp"
+#include "support/ScriptedPlayer.hpp"
+
+using namespace korvelo;
+using testing_support::GameSession;
+using testing_support::Played;
+using testing_support::ScriptedPlayer;
+
+namespace {
+
+class LevelRoad : public ::testing::Test {
+protected:
+    ~LevelRoad() override {
+        player.reset();
+        session.reset();
+        backEnd.reset();
+        rt::FrameLoop::instance().reset();
+    }
+
+    /// The game started against a gateway holding `records`, signed in as
+    /// the first test player through the login pop-up.
+    void start(const std::vector<Played>& records) {
+        rt::FrameLoop::instance().reset();
+        rt::seedRandom(39);
+        backEnd = std::make_unique<testing_support::LocalBackEnd>(testing_support::gatewayUsersFile(),
+                                                                  testing_support::gatewayStateOf(records));
+        seeded = records.size();
+        session = std::make_unique<GameSession>(time);
+        player = std::make_unique<ScriptedPlayer>(*session);
+        ASSERT_TRUE(session->runUntil([] { return GameSession::popUp<screens::ModalLogin>() != nullptr; }, 30000));
+        session->app().setRendering(false);
+        player->signIn(testing_support::kAyse, testing_support::kAysePassword);
+    }
+
+    /// The records the gateway keeps in its state file.
+    [[nodiscard]] nlohmann::json storedRecords() const {
+        std::ifstream in(backEnd->gateway->dataDir() + "/state.json");
+        if (!in) return nlohmann::json::array();
+        return nlohmann::json::parse(in).at("records");
+    }
+    static app::GameController& controller() { return *app::GameController::instance(); }
+    static std::shared_ptr<db::LevelData> level(const std::string& name) {
+        for (const auto& row : db::DataBase::table("Levels")->rows()->items)
+            if (auto l = row.recordAs<db::LevelData>(); l && l->name == name) return l;
+        return nullptr;
+    }
+    static int firstGainedIdOf(const std::string& code) {
+        for (const auto& row : db::DataBase::table("Achievements")->rows()->items)
+            if (auto a = row.recordAs<db::AchievementData>(); a && a->code == code && a->gained) return a->achievementId;
+        return -1;
+    }
+
+    /// What the shift showed of its special task, frame by frame.
+    struct TaskSeen {
+        bool briefShown = false;
+        int briefCount = 0;
+        double briefEnergy = 0, briefSatisfaction = 0;
+        int briefGarment = 0, briefTarget = 0;
+        double activatedAt = -1;  // level time when the brief came
+        bool gaugeShownWithBrief = false;
+        bool otherGaugeShown = false;
+        int gaugeCount = -1;   // the task gauge's count when the brief came
+        int lowestCount = 99;  // the lowest count the gauge showed while it showed
+        bool gaugeHiddenWhenDone = false;
+        double energyBefore = 0, satisfactionBefore = 0;
+        double energyAfter = 0, satisfactionAfter = 0;
+        int targetStacksAtBrief = 0, targetStacksWhenDone = 0;  // stacks showing the transfer's target
+    };
+    /// The tidy stacks of the store showing the garment.
+    static int stacksShowing(int garmentId) {
+        int n = 0;
+        for (const auto& rack : floor::InventoryController::instance()->containers())
+            for (const auto& stack : rack->organizedHolders())
+                if (stack->instanceData() && static_cast<int>(stack->instanceData()->garmentId) == garmentId) ++n;
+        return n;
+    }
+
+    /// Plays the level at `row` of the list (opened already) through to the
+    /// summary with the player working only the special task of `kind`.
+    std::shared_ptr<screens::ModalEOL> playTheTask(const screens::ModalLevels& list, std::size_t row, int kind,
+                                                   TaskSeen& seen, std::vector<std::string>& badges) {
+        auto brief = player->chooseLevel(list, row);
+        player->readBrief(*brief);
+        brief.reset();
+        player->setOnlyTheTask(true);
+        const auto& top = *controller().gaugesTop();
+        const auto gauge = kind == 1 ? std::static_pointer_cast<GaugeTask>(top.gaugeTaskLabel())
+                                     : std::static_pointer_cast<GaugeTask>(top.gaugeTaskTransfer());
+        const auto other = kind == 1 ? std::static_pointer_cast<GaugeTask>(top.gaugeTaskTransfer())
+                                     : std::static_pointer_cast<GaugeTask>(top.gaugeTaskLabel());
+        const auto& model = *app::GameModel::instance();
+        bool done = false;
+        return player->workTheShift(badges, [&] {
+            const auto current = app::ManagerWarnController::currentModal();
+            if (!seen.briefShown) {
+                if (kind == 1)
+                    if (auto b = std::dynamic_pointer_cast<screens::ModalLabeling>(current)) {
+                        seen.briefShown = true;
+                        seen.briefCount = b->garmentCount();
+                        seen.briefEnergy = b->bonusEnergy();
+                        seen.briefSatisfaction = b->bonusSatisfaction();
+                        seen.briefGarment = b->garmentData() ? static_cast<int>(b->garmentData()->garmentId) : 0;
+                    }
+                if (kind == 2)
+                    if (auto b = std::dynamic_pointer_cast<screens::ModalTransfer>(current)) {
+                        seen.briefShown = true;
+                        seen.briefCount = b->garmentCount();
+                        seen.briefEnergy = b->bonusEnergy();
+                        seen.briefSatisfaction = b->bonusSatisfaction();
+                        seen.briefGarment = b->garmentIdFrom();
+                        seen.briefTarget = b->garmentIdTo();
+                    }
+                if (seen.briefShown) {
+                    seen.activatedAt = app::GameClock::getInstance()->time();
+                    seen.gaugeShownWithBrief = gauge->visible();
+                    seen.gaugeCount = gauge->count();
+                    seen.targetStacksAtBrief = stacksShowing(seen.briefTarget);
+                }
+            }
+            seen.otherGaugeShown = seen.otherGaugeShown || other->visible();
+            if (seen.briefShown && !done) {
+                if (gauge->visible()) {
+                    seen.lowestCount = std::min(seen.lowestCount, gauge->count());
+                    seen.energyBefore = model.energy();
+                    seen.satisfactionBefore = model.satisfaction();
+                } else {
+                    done = true;
+                    seen.gaugeHiddenWhenDone = model.taskCompleted() && model.stCount() == 0;
+                    seen.energyAfter = model.energy();
+                    seen.satisfactionAfter = model.satisfaction();
+                    seen.targetStacksWhenDone = stacksShowing(seen.briefTarget);
+                }
+            }
+        });
+    }
+
+    /// The task's checks common to both kinds: brief, gauge, reward, badge,
+    /// summary and the stored record's special-task entry.
+    void expectTaskDone(const db::LevelData& l, int kind, const TaskSeen& seen, const std::vector<std::string>& badges,
+                        const screens::ModalEOL& summary, const char* badge) {
+        ASSERT_TRUE(seen.briefShown) << "the task's brief never showed";
+        EXPECT_EQ(seen.briefCount, l.stcount);
+        EXPECT_EQ(seen.briefEnergy, l.steng);
+        EXPECT_EQ(seen.briefSatisfaction, l.stsat);
+        EXPECT_EQ(player->taskGarment(), seen.briefGarment) << "the player works the garment the brief names";
+        const double duration = l.ld * 60000;
+        EXPECT_GE(seen.activatedAt, duration * l.stamn / 100 - 500);
+        EXPECT_LE(seen.activatedAt, duration * l.stamx / 100 + 500);
+        EXPECT_TRUE(seen.gaugeShownWithBrief);
+        EXPECT_EQ(seen.gaugeCount, l.stcount);
+        EXPECT_FALSE(seen.otherGaugeShown) << "only the task's own gauge";
+        EXPECT_EQ(seen.lowestCount, 1) << "the gauge counted the items down to the last one";
+        EXPECT_TRUE(seen.gaugeHiddenWhenDone) << "the gauge goes when the last item is done";
+        EXPECT_GE(player->work().taskItemsTaken, l.stcount);
+        EXPECT_EQ(player->work().customersTapped, 0);
+        // The reward: paid once, on top of what the shift took meanwhile.
+        EXPECT_NEAR(seen.energyAfter, std::min(100.0, seen.energyBefore + l.steng), 2);
+        EXPECT_NEAR(seen.satisfactionAfter - seen.satisfactionBefore, l.stsat, 1e-9);
+        EXPECT_EQ(std::count(badges.begin(), badges.end(), badge), 1) << badge;
+
+        const auto& shown = summary.shown();
+        EXPECT_EQ(shown.specialTaskSummary, std::to_string(l.stcount) + "/" + std::to_string(l.stcount));
+        EXPECT_EQ(shown.specialTaskBonus, 6000);
+        EXPECT_TRUE(shown.tick4 && shown.tick5);
+
+        nlohmann::json records;
+        const int levelId = std::stoi(l.name.substr(5));
+        ASSERT_TRUE(session->runUntil(
+            [&] {
+                records = storedRecords();
+                return records.size() > seeded;
+            },
+            3000))
+            << "the level's record on the gateway";
+        ASSERT_EQ(records.size(), seeded + 1) << "one record for the level";
+        EXPECT_EQ(records.back().value("levelId", 0), levelId);
+        const auto& r = records.back();
+        const auto tasks = r.value("specialTasks", nlohmann::json::array());
+        ASSERT_EQ(tasks.size(), 1u) << tasks.dump();
+        EXPECT_EQ(tasks[0].value("taskId", 0), kind);
+        const auto data = tasks[0].value("data", nlohmann::json::object());
+        EXPECT_EQ(data.value("taskCount", -1), l.stcount);
+        EXPECT_EQ(data.value("taskCompletedCount", -1), l.stcount);
+        ASSERT_TRUE(data.contains("startedTime") && data.contains("completedTime")) << data.dump();
+        EXPECT_LT(data["startedTime"].get<double>(), data["completedTime"].get<double>());
+        bool logged = false;
+        for (const auto& a : r.value("achievements", nlohmann::json::array()))
+            logged = logged || a.value("achievementId", -1) == firstGainedIdOf(badge);
+        EXPECT_TRUE(logged) << "the task's achievement in the record: " << r["achievements"].dump();
+        EXPECT_EQ(r["success"], shown.success);
+    }
+
+    rt::ManualTime time;
+    std::shared_ptr<rt::FakeAudio> audio = std::make_shared<rt::FakeAudio>();
+    rt::ScopedAudio scopedAudio{audio};
+    std::unique_ptr<testing_support::LocalBackEnd> backEnd;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<ScriptedPlayer> player;
+    std::size_t seeded = 0;  // the records the gateway started with
+};
+
+Played shift(int userId, int levelId, bool success, int stars) {
+    Played p;
+    p.userId = userId;
+    p.levelId = levelId;
+    p.score = success ? 12000 : 3000;
+    p.satisfaction = success ? 0.8 : 0.4;
+    p.cleanliness = success ? 0.85 : 0.5;
+    p.satisfactionStar = stars;
+    p.cleanlinessStar = success ? 1 : 0;
+    p.success = success;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(LevelRoad, TheLevelListOpensTheLevelAfterEachOneThePlayerPassed) {
+    struct Case {
+        const char* what;
+        std::vector<Played> records;
+        std::size_t open;                  // rows open from the top
+        std::vector<int> satisfactionStars;  // the best stars shown per row
+    };
+    std::vector<Case> cases = {
+        {"two passed, the third played and failed twice",
+         {shift(1, 1, true, 2), shift(1, 2, true, 1), shift(1, 3, false, 0), shift(1, 2, false, 0),
+          shift(1, 3, false, 0)},
+         3,
+         {2, 1, 0, 0, 0, 0, 0}},
+        {"six passed, the best of two stars shown",
+         {shift(1, 1, true, 1), shift(1, 1, true, 3), shift(1, 2, true, 2), shift(1, 3, true, 1), shift(1, 4, true, 1),
+          shift(1, 5, true, 4), shift(1, 6, true, 5)},
+         7,
+         {3, 2, 1, 1, 4, 5, 0}},
+        {"only the other player passed anything", {shift(2, 1, true, 3), shift(2, 2, true, 3)}, 1, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.records);
+        if (HasFatalFailure()) return;
+        auto list = player->openLevelList();
+        const auto rows = list->rows();
+        ASSERT_EQ(rows.size(), 7u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->locked(), i >= c.open) << "row " << i + 1;
+            EXPECT_EQ(rows[i]->satisfactionStar(), c.satisfactionStars[i]) << "row " << i + 1;
+        }
+        // A locked row takes no tap: the list stays and no level starts.
+        if (c.open < rows.size()) {
+            session->tap(*rows[c.open]);
+            session->run(1500);
+            EXPECT_EQ(controller().status(), app::IGameController::MENU);
+            EXPECT_TRUE(GameSession::popUp<screens::ModalLevels>());
+        }
+        list.reset();
+        player.reset();
+        session.reset();
+        backEnd.reset();
+    }
+}
+
+// Level 2 from the list of a player who passed level 1: the labeling task
+// done through its flags, and a summary whose next day follows the success
+// alone, the third level being locked.
+TEST_F(LevelRoad, TheSecondLevelsLabelingTaskIsDoneThroughItsFlagsAndRecorded) {
+    start(testing_support::passedLevels(1));
+    auto list = player->openLevelList();
+    ASSERT_FALSE(list->rows()[1]->locked());
+    ASSERT_TRUE(list->rows()[2]->locked());
+    TaskSeen seen;
+    std::vector<std::string> badges;
+    auto summary = playTheTask(*list, 1, 1, seen, badges);
+    list.reset();
+    ASSERT_TRUE(summary);
+    const auto l = level("level2");
+    ASSERT_TRUE(l);
+    expectTaskDone(*l, 1, seen, badges, *summary, "task-label");
+    EXPECT_EQ(summary->shown().title, "Salı");
+    EXPECT_EQ(summary->shown().nextGame, summary->shown().success) << "the third day was locked";
+    EXPECT_EQ(summary->nextLevelButton()->disabled(), !summary->shown().nextGame);
+}
+
+// Level 3 of a player who passed levels 1 to 3: the transfer task, the
+// emptied stacks showing the garment that took the first one's place, and
+// the next day offered whatever the result, the fourth level being open.
+TEST_F(LevelRoad, TheThirdLevelsTransferTaskIsDoneAndTheNextDayIsOfferedWhenItIsOpen) {
+    start(testing_support::passedLevels(3));
+    auto list = player->openLevelList();
+    ASSERT_FALSE(list->rows()[3]->locked());
+    TaskSeen seen;
+    std::vector<std::string> badges;
+    auto summary = playTheTask(*list, 2, 2, seen, badges);
+    list.reset();
+    ASSERT_TRUE(summary);
+    const auto l = level("level3");
+    ASSERT_TRUE(l);
+    expectTaskDone(*l, 2, seen, badges, *summary, "task-transfer");
+    EXPECT_NE(seen.briefTarget, 0);
+    EXPECT_NE(seen.briefTarget, seen.briefGarment);
+    EXPECT_GT(seen.targetStacksWhenDone, seen.targetStacksAtBrief) << "emptied stacks show the target garment";
+    EXPECT_TRUE(summary->shown().nextGame);
+    EXPECT_FALSE(summary->nextLevelButton()->disabled());
+}
