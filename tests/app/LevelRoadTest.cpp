@@ -29,8 +29,7 @@
 #include "floor/views/layout/OrganizedHolder.hpp"
 #include "hud/views/gui/GaugesTop.hpp"
 #include "hud/views/gui/gauges/GaugeTask.hpp"
-#include "runtime/Random.hpp"
-#include "runtime/audio/FakeAudio.hpp"
+#include "app/WholeGameFixture.hpp"
 #include "screens/views/gui/modals/AchievementsModal.hpp"
 #include "screens/views/gui/modals/LevelItem.hpp"
 #include "screens/views/gui/modals/ModalEOL.hpp"
@@ -49,25 +48,13 @@ using testing_support::ScriptedPlayer;
 
 namespace {
 
-class LevelRoad : public ::testing::Test {
+class LevelRoad : public apptest::WholeGame {
 protected:
-    ~LevelRoad() override {
-        player.reset();
-        session.reset();
-        backEnd.reset();
-        rt::FrameLoop::instance().reset();
-    }
-
     /// The game started against a gateway holding `records`, signed in as
     /// the first test player through the login pop-up.
     void start(const std::vector<Played>& records) {
-        rt::FrameLoop::instance().reset();
-        rt::seedRandom(39);
-        backEnd = std::make_unique<testing_support::LocalBackEnd>(testing_support::gatewayUsersFile(),
-                                                                  testing_support::gatewayStateOf(records));
+        restart(testing_support::gatewayStateOf(records));
         seeded = records.size();
-        session = std::make_unique<GameSession>(time);
-        player = std::make_unique<ScriptedPlayer>(*session);
         ASSERT_TRUE(session->runUntil([] { return GameSession::popUp<screens::ModalLogin>() != nullptr; }, 30000));
         session->app().setRendering(false);
         player->signIn(testing_support::kAyse, testing_support::kAysePassword);
@@ -79,7 +66,6 @@ protected:
         if (!in) return nlohmann::json::array();
         return nlohmann::json::parse(in).at("records");
     }
-    static app::GameController& controller() { return *app::GameController::instance(); }
     static std::shared_ptr<db::LevelData> level(const std::string& name) {
         for (const auto& row : db::DataBase::table("Levels")->rows()->items)
             if (auto l = row.recordAs<db::LevelData>(); l && l->name == name) return l;
@@ -231,12 +217,6 @@ protected:
         EXPECT_EQ(r["success"], shown.success);
     }
 
-    rt::ManualTime time;
-    std::shared_ptr<rt::FakeAudio> audio = std::make_shared<rt::FakeAudio>();
-    rt::ScopedAudio scopedAudio{audio};
-    std::unique_ptr<testing_support::LocalBackEnd> backEnd;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<ScriptedPlayer> player;
     std::size_t seeded = 0;  // the records the gateway started with
 };
 
@@ -294,9 +274,6 @@ TEST_F(LevelRoad, TheLevelListOpensTheLevelAfterEachOneThePlayerPassed) {
             EXPECT_TRUE(GameSession::popUp<screens::ModalLevels>());
         }
         list.reset();
-        player.reset();
-        session.reset();
-        backEnd.reset();
     }
 }
 

@@ -3,11 +3,13 @@
 // and the random source fresh, the local back end, the game started through
 // the document class on an offscreen application (GameSession) with sound
 // recorded instead of played, and a scripted player at its screen. Torn down
-// player first, back end last.
+// player first, back end last. `restart` begins again against a gateway that
+// starts from a state file of records stored before.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/controllers/GameController.hpp"
 #include "runtime/FrameLoop.hpp"
@@ -21,18 +23,14 @@ namespace apptest {
 
 class WholeGame : public ::testing::Test {
 protected:
-    WholeGame() {
-        rt::FrameLoop::instance().reset();
-        rt::seedRandom(29);
-        backEnd = std::make_unique<testing_support::LocalBackEnd>();
-        session = std::make_unique<testing_support::GameSession>(time);
-        player = std::make_unique<testing_support::ScriptedPlayer>(*session);
-    }
-    ~WholeGame() override {
-        player.reset();
-        session.reset();
-        backEnd.reset();
-        rt::FrameLoop::instance().reset();
+    WholeGame() { begin({}); }
+    ~WholeGame() override { end(); }
+
+    /// The whole run again, its gateway starting from `state` (the text of
+    /// its state file, testing_support::gatewayStateOf).
+    void restart(const std::string& state) {
+        end();
+        begin(state);
     }
 
     static korvelo::app::GameController& controller() { return *korvelo::app::GameController::instance(); }
@@ -43,6 +41,21 @@ protected:
     std::unique_ptr<testing_support::LocalBackEnd> backEnd;
     std::unique_ptr<testing_support::GameSession> session;
     std::unique_ptr<testing_support::ScriptedPlayer> player;
+
+private:
+    void begin(const std::string& state) {
+        rt::FrameLoop::instance().reset();
+        rt::seedRandom(29);
+        backEnd = std::make_unique<testing_support::LocalBackEnd>(testing_support::gatewayUsersFile(), state);
+        session = std::make_unique<testing_support::GameSession>(time);
+        player = std::make_unique<testing_support::ScriptedPlayer>(*session);
+    }
+    void end() {
+        player.reset();
+        session.reset();
+        backEnd.reset();
+        rt::FrameLoop::instance().reset();
+    }
 };
 
 }  // namespace apptest
