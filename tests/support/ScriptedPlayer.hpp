@@ -188,7 +188,27 @@ public:
                                                                     std::size_t index) {
         const auto rows = list.rows();
         if (index >= rows.size()) throw std::runtime_error("the level list has no row " + std::to_string(index + 1));
-        game_.tap(*rows[index]);
+        // A row below the list's fold: the scrollbar's knob dragged down to
+        // the end of its track.
+        if (!visiblePoint(*rows[index])) {
+            auto knob = need(shownChild(list, "mcVScroller.mcKnob"), "the level list's scrollbar");
+            auto track = need(shownChild(list, "mcVScroller.mcScrollTrack"), "the level list's scroll track");
+            const auto grip = visiblePoint(*knob);
+            need(grip.has_value(), "the level list's scrollbar knob in sight");
+            const auto end = track->getBounds(nullptr);
+            const double down = end.y + end.height - grip->y;
+            game_.stage()->pointerMove(0, grip->x, grip->y);
+            game_.stage()->pointerDown(0, grip->x, grip->y);
+            for (int i = 1; i <= 8; ++i) {
+                game_.frame(30);
+                game_.stage()->pointerMove(0, grip->x, grip->y + down * i / 8);
+            }
+            game_.stage()->pointerUp(0, grip->x, grip->y + down);
+            game_.run(1000);
+        }
+        const auto point = visiblePoint(*rows[index]);
+        need(point.has_value(), "row " + std::to_string(index + 1) + " of the level list in sight");
+        game_.tapAt(*point);
         return awaitBrief();
     }
 
