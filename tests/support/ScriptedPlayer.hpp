@@ -30,13 +30,13 @@
 //     the hands full to a rack that shows a carried garment; and to the
 //     other scene (through its sign) when that one has work and this one
 //     none;
-//   * the special task, once its brief has been read (the garment it names)
-//     and while its gauge shows, before the garment work: while a hand is
-//     free and no card is being placed, a loose piece of the task garment
-//     or the flag of a stack still holding items is brought into view and
-//     tapped; the task's folded cards are taken to a rack that shows their
-//     garment and left there to be placed. With onlyTheTask the player
-//     does nothing else on the floor;
+//   * the special task, once its brief has been read (the garment it names),
+//     before the garment work: while a hand is free and no card is being
+//     placed, a loose piece of the task garment or the flag of a stack
+//     still holding items is brought into view and tapped; the task's
+//     folded cards are taken to a rack that shows their garment and left
+//     there to be placed. With onlyTheTask the player does nothing else on
+//     the floor;
 //   * else the stack a carried garment or the special task flags.
 // A scene still coming in is watched until it is in. Each step waits (in
 // game time) for what it needs on the screen and throws std::runtime_error
@@ -88,7 +88,6 @@
 #include "hud/views/gui/GaugesTop.hpp"
 #include "hud/views/gui/dialogue/DialoguePanel.hpp"
 #include "hud/views/gui/dialogue/OptionsView.hpp"
-#include "hud/views/gui/gauges/GaugeTask.hpp"
 #include "kit/ui/controlers/ScrollableControl.hpp"
 #include "minigames/GameMc.hpp"
 #include "minigames/GameParts.hpp"
@@ -229,6 +228,7 @@ public:
     /// OK on page 1; OK on page 2 once its countdown has run; the shift
     /// runs then.
     void readBrief(const korvelo::screens::ModalMissionBrief& brief) {
+        taskGarment_ = 0;  // a new day: no special task read yet
         game_.run(1000);
         game_.tap(*need(shownChild(brief, "mcPage1.mcBtnOk"), "the brief's first OK"));
         game_.run(500);
@@ -475,18 +475,12 @@ private:
                  transfer && transfer->garmentIdFrom() > 0)
             taskGarment_ = transfer->garmentIdFrom();
     }
-    /// Whether a special task's gauge shows on the top bar (it goes when
-    /// the task is done).
-    static bool taskGaugeShown() {
-        const auto& top = controller().gaugesTop();
-        return top && ((top->gaugeTaskLabel() && top->gaugeTaskLabel()->visible()) ||
-                       (top->gaugeTaskTransfer() && top->gaugeTaskTransfer()->visible()));
-    }
-
     /// One step of the special task (see the top); false when the task asks
-    /// nothing of the player now.
+    /// nothing of the player now. Once it is done (its gauge gone, its
+    /// flags down) a piece a customer drops again is still picked up: the
+    /// summary counts the task's items lying loose at the end.
     bool tendTheTask(const korvelo::scene::BaseScene& scene) {
-        if (taskGarment_ == 0 || !taskGaugeShown()) return false;
+        if (taskGarment_ == 0) return false;
         const auto& que = controller().gaugesBottom()->gaugeInventoryQue();
         if (!que || !que->placingGarments().empty()) return false;  // the camera stays for a placement
         if (que->isAvaible()) {
