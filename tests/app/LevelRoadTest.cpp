@@ -102,8 +102,29 @@ protected:
         return n;
     }
 
-    /// Plays the level at `row` of the list (opened already) through to the
-    /// summary with the player working only the special task of `kind`.
+    /// A level played through to its summary by a player who works only
+    /// its special task.
+    struct TaskRun {
+        std::shared_ptr<db::LevelData> level;
+        bool open = false;          // the level's row in the list
+        bool nextLocked = false;    // the row after it
+        TaskSeen seen;
+        std::vector<std::string> badges;
+        std::shared_ptr<screens::ModalEOL> summary;
+    };
+    /// Level `number`, chosen from the level list, with its task of `kind`.
+    TaskRun playTheTask(int number, int kind) {
+        TaskRun run;
+        run.level = level("level" + std::to_string(number));
+        auto list = player->openLevelList();
+        const auto rows = list->rows();
+        const auto row = static_cast<std::size_t>(number - 1);
+        run.open = row < rows.size() && !rows[row]->locked();
+        run.nextLocked = row + 1 < rows.size() && rows[row + 1]->locked();
+        if (!run.open || !run.level) return run;
+        run.summary = playTheTask(*list, row, kind, run.seen, run.badges);
+        return run;
+    }
     std::shared_ptr<screens::ModalEOL> playTheTask(const screens::ModalLevels& list, std::size_t row, int kind,
                                                    TaskSeen& seen, std::vector<std::string>& badges) {
         auto brief = player->chooseLevel(list, row);
@@ -282,20 +303,14 @@ TEST_F(LevelRoad, TheLevelListOpensTheLevelAfterEachOneThePlayerPassed) {
 // alone, the third level being locked.
 TEST_F(LevelRoad, TheSecondLevelsLabelingTaskIsDoneThroughItsFlagsAndRecorded) {
     start(testing_support::passedLevels(1));
-    auto list = player->openLevelList();
-    ASSERT_FALSE(list->rows()[1]->locked());
-    ASSERT_TRUE(list->rows()[2]->locked());
-    TaskSeen seen;
-    std::vector<std::string> badges;
-    auto summary = playTheTask(*list, 1, 1, seen, badges);
-    list.reset();
-    ASSERT_TRUE(summary);
-    const auto l = level("level2");
-    ASSERT_TRUE(l);
-    expectTaskDone(*l, 1, seen, badges, *summary, "task-label");
-    EXPECT_EQ(summary->shown().title, "Salı");
-    EXPECT_EQ(summary->shown().nextGame, summary->shown().success) << "the third day was locked";
-    EXPECT_EQ(summary->nextLevelButton()->disabled(), !summary->shown().nextGame);
+    const auto run = playTheTask(2, 1);
+    ASSERT_TRUE(run.open && run.nextLocked);
+    ASSERT_TRUE(run.summary);
+    expectTaskDone(*run.level, 1, run.seen, run.badges, *run.summary, "task-label");
+    const auto& shown = run.summary->shown();
+    EXPECT_EQ(shown.title, "Salı");
+    EXPECT_EQ(shown.nextGame, shown.success) << "the third day was locked";
+    EXPECT_EQ(run.summary->nextLevelButton()->disabled(), !shown.nextGame);
 }
 
 // Level 3 of a player who passed levels 1 to 3: the transfer task, the
@@ -303,19 +318,13 @@ TEST_F(LevelRoad, TheSecondLevelsLabelingTaskIsDoneThroughItsFlagsAndRecorded) {
 // the next day offered whatever the result, the fourth level being open.
 TEST_F(LevelRoad, TheThirdLevelsTransferTaskIsDoneAndTheNextDayIsOfferedWhenItIsOpen) {
     start(testing_support::passedLevels(3));
-    auto list = player->openLevelList();
-    ASSERT_FALSE(list->rows()[3]->locked());
-    TaskSeen seen;
-    std::vector<std::string> badges;
-    auto summary = playTheTask(*list, 2, 2, seen, badges);
-    list.reset();
-    ASSERT_TRUE(summary);
-    const auto l = level("level3");
-    ASSERT_TRUE(l);
-    expectTaskDone(*l, 2, seen, badges, *summary, "task-transfer");
-    EXPECT_NE(seen.briefTarget, 0);
-    EXPECT_NE(seen.briefTarget, seen.briefGarment);
-    EXPECT_GT(seen.targetStacksWhenDone, seen.targetStacksAtBrief) << "emptied stacks show the target garment";
-    EXPECT_TRUE(summary->shown().nextGame);
-    EXPECT_FALSE(summary->nextLevelButton()->disabled());
+    const auto run = playTheTask(3, 2);
+    ASSERT_TRUE(run.open && !run.nextLocked);
+    ASSERT_TRUE(run.summary);
+    expectTaskDone(*run.level, 2, run.seen, run.badges, *run.summary, "task-transfer");
+    EXPECT_NE(run.seen.briefTarget, 0);
+    EXPECT_NE(run.seen.briefTarget, run.seen.briefGarment);
+    EXPECT_GT(run.seen.targetStacksWhenDone, run.seen.targetStacksAtBrief) << "emptied stacks show the target garment";
+    EXPECT_TRUE(run.summary->shown().nextGame);
+    EXPECT_FALSE(run.summary->nextLevelButton()->disabled());
 }
