@@ -141,23 +141,19 @@ protected:
         return player->workTheShift(badges, [&] {
             const auto current = app::ManagerWarnController::currentModal();
             if (!seen.briefShown) {
-                if (kind == 1)
-                    if (auto b = std::dynamic_pointer_cast<screens::ModalLabeling>(current)) {
-                        seen.briefShown = true;
-                        seen.briefCount = b->garmentCount();
-                        seen.briefEnergy = b->bonusEnergy();
-                        seen.briefSatisfaction = b->bonusSatisfaction();
-                        seen.briefGarment = b->garmentData() ? static_cast<int>(b->garmentData()->garmentId) : 0;
-                    }
-                if (kind == 2)
-                    if (auto b = std::dynamic_pointer_cast<screens::ModalTransfer>(current)) {
-                        seen.briefShown = true;
-                        seen.briefCount = b->garmentCount();
-                        seen.briefEnergy = b->bonusEnergy();
-                        seen.briefSatisfaction = b->bonusSatisfaction();
-                        seen.briefGarment = b->garmentIdFrom();
-                        seen.briefTarget = b->garmentIdTo();
-                    }
+                auto labeling = std::dynamic_pointer_cast<screens::ModalLabeling>(current);
+                auto transfer = std::dynamic_pointer_cast<screens::ModalTransfer>(current);
+                const auto b = kind == 1 ? std::static_pointer_cast<screens::ModalTaskBrief>(labeling)
+                                         : std::static_pointer_cast<screens::ModalTaskBrief>(transfer);
+                if (b) {
+                    seen.briefShown = true;
+                    seen.briefCount = b->garmentCount();
+                    seen.briefEnergy = b->bonusEnergy();
+                    seen.briefSatisfaction = b->bonusSatisfaction();
+                    seen.briefGarment = labeling ? (labeling->garmentData() ? static_cast<int>(labeling->garmentData()->garmentId) : 0)
+                                                 : transfer->garmentIdFrom();
+                    seen.briefTarget = transfer ? transfer->garmentIdTo() : 0;
+                }
                 if (seen.briefShown) {
                     seen.activatedAt = app::GameClock::getInstance()->time();
                     seen.gaugeShownWithBrief = gauge->visible();
