@@ -101,6 +101,25 @@ UrlResponse loadContentFile(const std::string& url, const std::function<void(dou
 
 // --- a run ---------------------------------------------------------------------
 
+namespace {
+
+bool isAtlas(const pugi::xml_document& doc) { return std::string(doc.document_element().name()) == "TextureAtlas"; }
+
+bool cachesPixels(const pugi::xml_document& doc) {
+    return std::string(doc.document_element().attribute("cache").as_string()) == "true";
+}
+
+/// The name of the picture an atlas description is for, or empty.
+std::string pictureOf(const pugi::xml_document& doc) {
+    try {
+        return AssetManager::nameAndExtension(doc.document_element().attribute("imagePath").as_string()).first;
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 struct AssetManager::Run {
     int total = 0;
     std::function<void(double)> onProgress;
@@ -110,6 +129,23 @@ struct AssetManager::Run {
     /// Copies of the pictures this run loaded, by item name, in arrival order.
     std::vector<std::pair<std::string, std::shared_ptr<rt::PixelMap>>> pictures;
 };
+
+namespace {
+
+/// Whether a picture arriving in a run may be wanted as a CPU copy at its
+/// end: unless the run's descriptions so far name it and none of them asks
+/// for its pixels.
+bool copyNeeded(const std::vector<XmlDocument>& descriptions, const std::string& picture) {
+    bool described = false;
+    for (const auto& doc : descriptions) {
+        if (!isAtlas(*doc) || pictureOf(*doc) != picture) continue;
+        if (cachesPixels(*doc)) return true;
+        described = true;
+    }
+    return !described;
+}
+
+}  // namespace
 
 // --- creation and settings ------------------------------------------------------
 
@@ -367,7 +403,11 @@ void AssetManager::process(const std::shared_ptr<Run>& run, const QueueItem& ite
     }
 
     if (auto* picture = std::get_if<rt::PixelMap>(&raw)) {
-        run->pictures.emplace_back(item.name, std::make_shared<rt::PixelMap>(*picture));
+        // The end of the run keeps a CPU copy of an atlas picture whose
+        // description asks for one; a picture whose description came before
+        // it and asks for none needs no copy.
+        if (copyNeeded(run->descriptions, item.name))
+            run->pictures.emplace_back(item.name, std::make_shared<rt::PixelMap>(*picture));
         int w = picture->width(), h = picture->height();
         auto source = rt::TextureSource::fromPixels(std::move(*picture), item.options->scaleFactor);
         std::weak_ptr<AssetManager> weak = std::static_pointer_cast<AssetManager>(shared_from_this());
@@ -431,9 +471,8 @@ void AssetManager::buildAtlas(Run& run, const XmlDocument& doc) {
     }
     auto image = getTexture(name);
     auto copy = std::find_if(run.pictures.begin(), run.pictures.end(), [&](const auto& p) { return p.first == name; });
-    if (copy != run.pictures.end()) {
-        if (std::string(root.attribute("cache").as_string()) == "true")
-            addBitmapData(name, std::make_shared<rt::PixelMap>(*copy->second));
+    if (copy != run.pictures.end() && copy->second) {
+        if (cachesPixels(*doc)) addBitmapData(name, std::move(copy->second));
         copy->second.reset();
     }
     if (!image) {

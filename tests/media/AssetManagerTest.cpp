@@ -313,6 +313,39 @@ TEST_F(AssetFixture, AtlasesAreNamedAfterTheirImageAndCacheOnlyOnExactTrue) {
     EXPECT_EQ(store->getXmlNames(), (std::vector<std::string>{"backgrounds0", "cached"}));
 }
 
+TEST_F(AssetFixture, ACachedAtlasKeepsItsPicturesPixelsWhicheverComesFirst) {
+    // The picture may arrive before or after its description; the copy kept
+    // is the picture as decoded, and it outlives the texture's own pixels.
+    struct Case {
+        bool pictureFirst;
+        const char* cache;
+        bool kept;
+    };
+    for (const Case c : {Case{false, "true", true}, Case{true, "true", true}, Case{false, "false", false},
+                         Case{true, "", false}}) {
+        SCOPED_TRACE(std::string(c.pictureFirst ? "picture first, cache=" : "description first, cache=") + c.cache);
+        store = std::make_shared<AssetManager>();
+        writeAtlas("racks", {"r1", "r2"}, c.cache);
+        if (c.pictureFirst) {
+            store->enqueueWithName(std::string("assets/racks.png"), "racks");
+            store->enqueueWithName(std::string("assets/racks.xml"), "racks");
+        } else {
+            enqueueAtlas("racks");
+        }
+        store->loadQueue(nullptr);
+        runToEnd();
+        ASSERT_TRUE(store->getTextureAtlas("racks"));
+        auto copy = store->getBitmapData("racks");
+        ASSERT_EQ(bool(copy), c.kept);
+        if (!copy) continue;
+        EXPECT_EQ(copy->width(), 16);
+        EXPECT_EQ(copy->getPixel32(9, 3), 0xFF336699u);
+        EXPECT_EQ(copy->getPixel32(13, 3), 0u);
+        store->getTextureAtlas("racks")->texture()->source()->uploaded();  // drops the texture's pixels
+        EXPECT_EQ(copy->getPixel32(1, 1), 0xFF336699u);
+    }
+}
+
 // --- lookups and disposal ------------------------------------------------------------------
 
 TEST_F(AssetFixture, LookupPrefersWholeTexturesAndRecordsOnlySubTextures) {

@@ -35,13 +35,22 @@ class MixerChannel;
 }  // namespace
 
 struct MixerAudio::Core {
+    // A sample's data: decoded at once from bytes, or from its file when
+    // first needed (a length asked for, a playback started).
     struct Chunk {
         Chunk(Mix_Chunk* c, std::shared_ptr<Core> k) : chunk(c), core(std::move(k)) {}
+        Chunk(std::string file, std::shared_ptr<Core> k) : core(std::move(k)), path(std::move(file)) {}
         Chunk(const Chunk&) = delete;
         Chunk& operator=(const Chunk&) = delete;
-        ~Chunk() { Mix_FreeChunk(chunk); }
-        Mix_Chunk* chunk;
+        ~Chunk() {
+            if (chunk) Mix_FreeChunk(chunk);
+        }
+        /// The decoded sample, or null when its file no longer decodes
+        /// (traced once; the sample then plays as silence of no length).
+        Mix_Chunk* decoded();
+        Mix_Chunk* chunk = nullptr;
         std::shared_ptr<Core> core;  // the device stays open while data is alive
+        std::string path;            // still to decode, unless empty
     };
     struct Slot {
         std::string name;
@@ -73,7 +82,8 @@ public:
 
     [[nodiscard]] double lengthMs() const override {
         const auto& core = *data_->core;
-        double frames = static_cast<double>(data_->chunk->alen) / core.frameBytes;
+        const Mix_Chunk* chunk = data_->decoded();
+        double frames = chunk ? static_cast<double>(chunk->alen) / core.frameBytes : 0;
         return frames * 1000.0 / core.freq;
     }
 
@@ -93,13 +103,15 @@ public:
           data_(std::move(data)),
           slot_(slot) {
         const auto& core = *data_->core;
+        sub_.allocated = 0;
+        sub_.volume = MIX_MAX_VOLUME;
+        const Mix_Chunk* chunk = data_->decoded();
+        if (!chunk) return;  // nothing to play: it ends at once
         auto frame = static_cast<Uint32>(core.frameBytes);
         auto offset = static_cast<Uint32>(startMs / 1000.0 * core.freq) * frame;
-        offset = std::min(offset, data_->chunk->alen / frame * frame);
-        sub_.allocated = 0;
-        sub_.abuf = data_->chunk->abuf + offset;
-        sub_.alen = data_->chunk->alen - offset;
-        sub_.volume = MIX_MAX_VOLUME;
+        offset = std::min(offset, chunk->alen / frame * frame);
+        sub_.abuf = chunk->abuf + offset;
+        sub_.alen = chunk->alen - offset;
     }
 
     /// Starts the device; false when there is nothing left to play.
@@ -239,17 +251,43 @@ MixerAudio::~MixerAudio() {
     core_->stopAll();
 }
 
+namespace {
+
+// Decodes a whole stream into a sample; null with SDL_mixer's error.
+Mix_Chunk* decodeStream(SDL_RWops* stream) {
+    // The stream is closed here rather than by the decoder, which leaks it
+    // when the data is not a sound it knows.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
+    return chunk;
+}
+
+}  // namespace
+
+Mix_Chunk* MixerAudio::Core::Chunk::decoded() {
+    if (path.empty()) return chunk;
+    const std::string file = std::move(path);
+    path.clear();
+    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+    chunk = stream ? decodeStream(stream) : nullptr;
+    if (!chunk) trace("audio: cannot decode", file, stream ? Mix_GetError() : SDL_GetError());
+    return chunk;
+}
+
+// Decoding a long sample takes far longer than a frame, and a game
+// registers many it may never play; so a file is only opened and its
+// format checked here (its headers read by the streaming decoder), and it
+// is decoded when first needed.
 std::shared_ptr<Sound> MixerAudio::load(const std::string& path) {
     auto data = core_->cache[path].lock();
     if (!data) {
         SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
         if (!file) throw std::runtime_error("audio: cannot open " + path + ": " + SDL_GetError());
-        // The stream is closed here rather than by the decoder, which leaks
-        // it when the data is not a sound it knows.
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+        Mix_Music* probe = Mix_LoadMUS_RW(file, 0);
         SDL_RWclose(file);
-        if (!chunk) throw std::runtime_error("audio: cannot decode " + path + ": " + Mix_GetError());
-        data = std::make_shared<Core::Chunk>(chunk, core_);
+        if (!probe) throw std::runtime_error("audio: cannot decode " + path + ": " + Mix_GetError());
+        Mix_FreeMusic(probe);
+        data = std::make_shared<Core::Chunk>(path, core_);
         core_->cache[path] = data;
     }
     return std::make_shared<MixerSound>(path, std::move(data));
@@ -258,8 +296,7 @@ std::shared_ptr<Sound> MixerAudio::load(const std::string& path) {
 std::shared_ptr<Sound> MixerAudio::decode(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!memory) throw std::runtime_error("audio: cannot read " + name + ": " + SDL_GetError());
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(memory, 0);
-    SDL_RWclose(memory);
+    Mix_Chunk* chunk = decodeStream(memory);
     if (!chunk) throw std::runtime_error("audio: cannot decode " + name + ": " + Mix_GetError());
     return std::make_shared<MixerSound>(name, std::make_shared<Core::Chunk>(chunk, core_));
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -213,17 +215,17 @@ private:
     void allow(const pugi::xml_node& el, std::initializer_list<const char*> names, const std::string& symbol) const {
         for (auto a : el.attributes()) {
             bool ok = false;
-            for (const char* n : names) ok = ok || std::string(a.name()) == n;
+            for (const char* n : names) ok = ok || std::strcmp(a.name(), n) == 0;
             if (!ok) fail(line(el), symbol, "unknown attribute " + std::string(a.name()) + " on <" + el.name() + ">");
         }
     }
     double number(const pugi::xml_node& el, const char* attr, double def, const std::string& symbol) const {
         auto a = el.attribute(attr);
         if (!a) return def;
-        std::string v = a.value();
+        const char* v = a.value();
         char* end = nullptr;
-        double d = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end || !std::isfinite(d))
+        double d = std::strtod(v, &end);
+        if (!*v || *end || !std::isfinite(d))
             fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" is not a number");
         return d;
     }
@@ -412,27 +414,47 @@ private:
     // key that draws something else makes a new object; text fields and
     // clips by kind (their content is state that code may change).
     static std::string kindKey(const ClipItem& item) {
-        std::ostringstream k;
+        // Numbers as a stream writes them by default (six significant
+        // digits), so keys that matched before still match.
+        std::string k;
+        char buf[64];
+        auto put = [&](const char* format, auto value) {
+            const int n = std::snprintf(buf, sizeof buf, format, value);
+            k.append(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+        };
         auto look = [&] {
-            k << ":" << item.width << "x" << item.height << "r" << item.radius << "c"
-              << (item.color ? static_cast<long>(*item.color) : -1L) << "a" << item.fillAlpha << "l" << item.lineWidth << "/"
-              << item.lineColor << "/" << item.lineAlpha;
-            if (const auto& s = item.shadow)
-                k << "s" << s->blur << "/" << s->dx << "/" << s->dy << "/" << s->color << "/" << s->alpha;
+            put(":%g", item.width);
+            put("x%g", item.height);
+            put("r%g", item.radius);
+            put("c%ld", item.color ? static_cast<long>(*item.color) : -1L);
+            put("a%g", item.fillAlpha);
+            put("l%g", item.lineWidth);
+            put("/%lu", static_cast<unsigned long>(item.lineColor));
+            put("/%g", item.lineAlpha);
+            if (const auto& s = item.shadow) {
+                put("s%g", s->blur);
+                put("/%g", s->dx);
+                put("/%g", s->dy);
+                put("/%lu", static_cast<unsigned long>(s->color));
+                put("/%g", s->alpha);
+            }
         };
         switch (item.kind) {
-            case ClipItem::Kind::Rect: k << "rect"; look(); break;
-            case ClipItem::Kind::Ellipse: k << "ellipse"; look(); break;
+            case ClipItem::Kind::Rect: k = "rect"; look(); break;
+            case ClipItem::Kind::Ellipse: k = "ellipse"; look(); break;
             case ClipItem::Kind::Poly:
-                k << "poly";
+                k = "poly";
                 look();
-                for (const auto& p : item.points) k << ";" << p.x << "," << p.y;
+                for (const auto& p : item.points) {
+                    put(";%g", p.x);
+                    put(",%g", p.y);
+                }
                 break;
-            case ClipItem::Kind::Image: k << "image:" << item.texture.get(); break;
-            case ClipItem::Kind::Text: k << "text"; break;
-            case ClipItem::Kind::Clip: k << "clip/" << item.symbol; break;
+            case ClipItem::Kind::Image: put("image:%p", static_cast<const void*>(item.texture.get())); break;
+            case ClipItem::Kind::Text: k = "text"; break;
+            case ClipItem::Kind::Clip: k = "clip/" + item.symbol; break;
         }
-        return k.str();
+        return k;
     }
 
     // A shape's drop shadow: shadow="blur" and its optional offset, colour and alpha.

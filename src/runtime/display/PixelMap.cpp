@@ -13,23 +13,32 @@ PixelMap::PixelMap(int w, int h, std::uint32_t argb) : w_(std::max(0, w)), h_(st
     if (argb) fillRect(0, 0, w_, h_, argb);
 }
 
-namespace {
-std::optional<PixelMap> fromSurface(SDL_Surface* s) {
+std::optional<PixelMap> PixelMap::fromSurface(SDL_Surface* s) {
     if (!s) return std::nullopt;
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return std::nullopt;
-    PixelMap pm(conv->w, conv->h);
-    SDL_LockSurface(conv);
-    for (int y = 0; y < conv->h; ++y)
-        std::memcpy(pm.bytes().data() + static_cast<std::size_t>(y) * conv->w * 4,
-                    static_cast<const std::uint8_t*>(conv->pixels) + static_cast<std::ptrdiff_t>(y) * conv->pitch,
-                    static_cast<std::size_t>(conv->w) * 4);
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
+    // Decoders hand most pictures over as RGBA already; only the others are
+    // converted. Either way the rows are copied once, into a buffer that is
+    // not cleared first.
+    SDL_Surface* rgba = s;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(s)) {
+        rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) return std::nullopt;
+    }
+    PixelMap pm;
+    pm.w_ = rgba->w;
+    pm.h_ = rgba->h;
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    pm.px_.reserve(row * static_cast<std::size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        pm.px_.insert(pm.px_.end(), from, from + row);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
     return pm;
 }
-}  // namespace
 
 std::optional<PixelMap> PixelMap::load(const std::string& path) { return fromSurface(IMG_Load(path.c_str())); }
 

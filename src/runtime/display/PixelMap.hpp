@@ -9,6 +9,8 @@
 
 #include "runtime/display/Geometry.hpp"
 
+struct SDL_Surface;
+
 namespace rt {
 
 class PixelMap {
@@ -40,6 +42,9 @@ public:
     [[nodiscard]] std::vector<std::uint8_t>& bytes() { return px_; }
 
 private:
+    /// The pixels of a decoded surface, which it frees.
+    static std::optional<PixelMap> fromSurface(SDL_Surface* surface);
+
     int w_ = 0, h_ = 0;
     std::vector<std::uint8_t> px_;
 };

@@ -174,7 +174,14 @@ SDL_Texture* SdlRenderer::textureFor(const TextureSource& source, bool grey) {
     auto& copy = h->of(this);
     SDL_Texture*& slot = grey ? copy.grey : copy.tex;
     if (!slot) {
-        auto pm = source.pixelsForUpload();
+        // The pixels in memory are uploaded as they are; only a source that
+        // dropped them has them brought back.
+        std::optional<PixelMap> restored;
+        const PixelMap* pm = source.pixels();
+        if (!pm) {
+            restored = source.pixelsForUpload();
+            pm = restored ? &*restored : nullptr;
+        }
         if (!pm || pm->empty()) return nullptr;
         slot = grey ? upload(renderer_, greyCopy(*pm)) : upload(renderer_, *pm);
         const_cast<TextureSource&>(source).uploaded();
@@ -334,8 +341,13 @@ const std::vector<int>* SdlRenderer::splitTurnedQuads(const Vertex* v, const int
 void SdlRenderer::fillRect(const Rectangle& dst, const Matrix& m, Tint color, BlendMode blend) {
     ++calls_;
     if (m.isAxisAligned()) {
-        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
-        SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
+        // An opaque colour blended normally is the colour itself: written
+        // straight, which SDL's software renderer does some fifty times
+        // faster than its per-pixel blend.
+        const Uint8 alpha = to8(color.a);
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   blend == BlendMode::Normal && alpha == 255 ? SDL_BLENDMODE_NONE : toSdl(blend));
+        SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), alpha);
         SDL_FRect d{static_cast<float>(m.tx + dst.x * m.a), static_cast<float>(m.ty + dst.y * m.d),
                     static_cast<float>(dst.width * m.a), static_cast<float>(dst.height * m.d)};
         SDL_RenderFillRectF(renderer_, &d);

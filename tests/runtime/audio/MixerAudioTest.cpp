@@ -14,6 +14,7 @@
 
 #include "runtime/FrameLoop.hpp"
 #include "runtime/Time.hpp"
+#include "runtime/Trace.hpp"
 #include "runtime/audio/MixerAudio.hpp"
 #include "support/MixerDevice.hpp"
 #include "support/Wav.hpp"
@@ -110,6 +111,30 @@ TEST_F(MixerAudioTest, MasterVolumeAndUndecodableFiles) {
     EXPECT_THROW(loadSound(bogus.string()), std::runtime_error);
     EXPECT_THROW(loadSound("/no/such/file.ogg"), std::runtime_error);
     EXPECT_NE(MixerAudio::decoders().find("OGG"), std::string::npos) << MixerAudio::decoders();
+}
+
+TEST_F(MixerAudioTest, AFileIsDecodedWhenFirstNeededAndOneThatNoLongerDecodesPlaysAsSilence) {
+    // Loading checks the file; decoding waits for the first length or
+    // playback, so what it decodes is the file as it is then.
+    auto longer = writeWav("korvelo-mixer-lazy.wav", 80);
+    auto s = loadSound(longer.string());
+    writeWav("korvelo-mixer-lazy.wav", 160);
+    EXPECT_NEAR(s->lengthMs(), 160, 1);
+    EXPECT_NEAR(loadSound(longer.string())->lengthMs(), 160, 1) << "samples of one file share its data";
+
+    auto broken = writeWav("korvelo-mixer-broken.wav", 100);
+    auto gone = loadSound(broken.string());
+    std::ofstream(broken, std::ios::trunc) << "not a sound any more";
+    TraceCapture traces;
+    EXPECT_DOUBLE_EQ(gone->lengthMs(), 0);
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_NE(traces.lines()[0].find("audio: cannot decode " + broken.string()), std::string::npos) << traces.lines()[0];
+    bool ended = false;
+    auto ch = gone->play(0, 1, "fx");
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ended = true; });
+    runFramesUntil([&] { return ended; }, 1000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(traces.lines().size(), 1u) << "the failure is traced once";
 }
 
 TEST_F(MixerAudioTest, BytesInMemoryDecodeAsTheirFileWouldAndOthersThrow) {
