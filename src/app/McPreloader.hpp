@@ -12,10 +12,17 @@
 // p = ((k − 1)/3 + r/3) × 100 percent, so step 1 fills 0 to 33.3, step 2
 // 33.3 to 66.7 and step 3 66.7 to 100. A report with r not above 0 changes
 // nothing.
+//
+// Drawing: the bottom layers "backdrop" and "card" hold the same shapes for
+// the whole of the preloader's life, and most of the drawing. They are drawn
+// as one picture, made at the scale they are shown at (again when that
+// changes); when it is opaque it is copied without blending. The layers above
+// them draw as usual.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/clips/ClipLibrary.hpp"
 #include "runtime/clips/MovieClip.hpp"
@@ -55,8 +62,29 @@ public:
     /// symbol has none.
     [[nodiscard]] std::shared_ptr<rt::MovieClip> progressBar() const;
 
+    /// The layers drawn as one picture, from the bottom.
+    static const std::vector<std::string>& stillLayers();
+    /// Whether the last render drew them from the picture.
+    [[nodiscard]] bool drewStillPicture() const { return drewStill_; }
+
+    void render(const rt::RenderContext& ctx) override;
+
 private:
+    struct StillPicture {
+        double scale = 0;
+        rt::Rectangle area;
+        std::shared_ptr<rt::Texture> picture;
+        bool opaque = false;
+    };
+    void noteStillParts();
+    bool stillPartsInPlace() const;
+    bool makeStillPicture(double scale);
+
     double progressPercent_ = 0;
+    /// The instances of the still layers: the clip's first children.
+    std::vector<const rt::DisplayObject*> still_;
+    StillPicture picture_;
+    bool drewStill_ = false;
 };
 
 }  // namespace korvelo::app

@@ -1,9 +1,11 @@
 // The preloader: its own pack, its frame scripts, the start-up progress it
 // shows, and the layout pass that places it and the root.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/LayoutPass.hpp"
 #include "app/McPreloader.hpp"
 #include "runtime/Trace.hpp"
+#include "runtime/display/SdlRenderer.hpp"
 #include "runtime/display/Shapes.hpp"
 
 using namespace korvelo::app;
@@ -154,4 +157,57 @@ TEST(LayoutPass, PreloaderCoversAndRootFits) {
     auto root = rt::make<rt::Sprite>();
     layoutPass(1440, 1080, {}, nullptr, root.get());
     EXPECT_EQ(root->y(), 135);
+}
+
+// The backdrop and the card come from one picture made at the scale shown,
+// and the frame looks as it does when every shape draws on its own: at the
+// design size, covering a 4:3 window while the bar moves, and back.
+TEST(McPreloader, ItsStillLayersDrawAsOnePictureThatLooksLikeTheirShapes) {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    auto pre = McPreloader::create(*pack());
+    auto plain = pack()->create(McPreloader::SYMBOL);  // the same clip without the picture
+    struct Case {
+        int w, h;
+        double scale, x, y;
+        int percent;
+    };
+    for (const Case c : {Case{960, 540, 1, 0, 0, 10}, Case{1440, 1080, 2, -240, 0, 55}, Case{960, 540, 1, 0, 0, 100}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.percent) + " %");
+        pre->showPercent(c.percent);
+        plain->childAs<rt::MovieClip>("mcProgress")->gotoAndStop(c.percent);
+        auto frame = [&](rt::DisplayObject& clip, int* draws) {
+            auto renderer = rt::SdlRenderer::offscreen(c.w, c.h);
+            renderer->beginFrame(0xFF000000);
+            clip.renderTree(rt::RenderContext{*renderer, rt::Matrix{c.scale, 0, 0, c.scale, c.x, c.y}});
+            renderer->endFrame();
+            *draws = renderer->drawCalls();
+            return *renderer->readPixels();
+        };
+        int cachedDraws = 0, plainDraws = 0;
+        // Shapes at a new scale are drawn stretched until the scale holds for
+        // a second draw: the second frames are compared.
+        frame(*pre, &cachedDraws);
+        frame(*plain, &plainDraws);
+        const rt::PixelMap cached = frame(*pre, &cachedDraws), reference = frame(*plain, &plainDraws);
+        EXPECT_TRUE(pre->drewStillPicture());
+        // The two layers' eight shapes, one draw each, are one copy.
+        EXPECT_EQ(cachedDraws, plainDraws - 7);
+        int worst = 0, wx = 0, wy = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const std::uint32_t a = cached.getPixel32(x, y), b = reference.getPixel32(x, y);
+                for (int shift = 0; shift < 24; shift += 8) {  // the colours; the window shows no alpha
+                    const int d = std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+                    if (d > worst) worst = d, wx = x, wy = y;
+                }
+            }
+        EXPECT_LE(worst, 2) << "at " << wx << "," << wy;
+    }
+    // Faded, it draws shape by shape again.
+    auto renderer = rt::SdlRenderer::offscreen(960, 540);
+    renderer->beginFrame(0xFF000000);
+    rt::RenderContext faded{*renderer, rt::Matrix{}};
+    faded.alpha = 0.5;
+    pre->renderTree(faded);
+    EXPECT_FALSE(pre->drewStillPicture());
 }
