@@ -363,6 +363,11 @@ void GameController::newGame(const std::shared_ptr<db::LevelData>& level) {
     build(model->levels(), setup_.levelView);
     build(model->cabins(), setup_.cabinView);
     floor::InventoryController::prepareContainers();
+    // The store's and the cabins' ambience loops are long samples: decoded
+    // here, in the frame that builds the level anyway, rather than in the
+    // one that shows its first scene or the cabins.
+    for (const char* ambience : {"EnvironmentMain", "EnvironmentCabinArea"})
+        if (auto sound = SoundController::registeredFX(ambience)) sound->prepare();
 
     warningMarks_.clear();
     managerViusal_ = utils::ArrayUtils::rnd(rt::Value::list({FEMALE_MANAGER, MALE_MANAGER}), std::vector{0.5, 0.5})

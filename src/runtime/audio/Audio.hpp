@@ -42,6 +42,11 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     /// The sample's length in milliseconds.
     [[nodiscard]] virtual double lengthMs() const = 0;
+    /// Decodes now what the back end would otherwise decode at the first
+    /// playback or length asked for. A long sample takes several frames to
+    /// decode: a caller that knows it will play one soon calls this where a
+    /// long frame comes anyway (a level being built).
+    virtual void prepare() {}
 
     /// Starts a playback at `startMs` (clamped to 0 .. length; at or past the
     /// end it completes at once) with `volume` 0..1 on the named channel. The

@@ -80,6 +80,8 @@ public:
     MixerSound(std::string name, std::shared_ptr<MixerAudio::Core::Chunk> data)
         : Sound(std::move(name)), data_(std::move(data)) {}
 
+    void prepare() override { data_->decoded(); }
+
     [[nodiscard]] double lengthMs() const override {
         const auto& core = *data_->core;
         const Mix_Chunk* chunk = data_->decoded();

@@ -137,6 +137,14 @@ TEST_F(MixerAudioTest, AFileIsDecodedWhenFirstNeededAndOneThatNoLongerDecodesPla
     EXPECT_EQ(traces.lines().size(), 1u) << "the failure is traced once";
 }
 
+TEST_F(MixerAudioTest, APreparedSampleIsDecodedThenAndPlaysWhatItWasThen) {
+    auto file = writeWav("korvelo-mixer-prepared.wav", 80);
+    auto s = loadSound(file.string());
+    s->prepare();
+    writeWav("korvelo-mixer-prepared.wav", 160);
+    EXPECT_NEAR(s->lengthMs(), 80, 1) << "decoded when prepared, not when first asked";
+}
+
 TEST_F(MixerAudioTest, BytesInMemoryDecodeAsTheirFileWouldAndOthersThrow) {
     auto bytes = testing_support::wavBytes(120);
     auto s = decodeSound(bytes, "sounds/in-memory.mp3");  // the content tells the format, not the name
