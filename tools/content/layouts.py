@@ -355,7 +355,7 @@ def cabin_scene(n):
     level = "level%d" % n
     cells = []
 
-    exit_sign = plain("exitSign", "btnExit", "left+=80", "top+=30", 0, pivotY="top",
+    exit_sign = plain("exitSign", "btnExit", "left+=80", "top+=96", 0, pivotY="top",
                       ui="ExitSignUI", asset_name="btnExit", export=0)
     passage = El("WaypointData", [("containerName", "storePassage"), ("containerType", "waypointend")],
                  [assets(asset("storeCorridor")),
