@@ -52,7 +52,7 @@ struct StoreSimulation : testing_support::ContentTest, ::testing::WithParamInter
     void SetUp() override {
         ContentTest::SetUp();
         const auto levels = db::DataBase::table("Levels");
-        ASSERT_TRUE(levels && levels->size() > static_cast<std::size_t>(GetParam()));
+        ASSERT_TRUE(levels && levels->size() > GetParam());
         level = (*levels)[static_cast<std::size_t>(GetParam())].recordAs<db::LevelData>();
         ASSERT_TRUE(level);
         registerContainerClasses();
@@ -217,6 +217,6 @@ TEST_P(StoreSimulation, AShiftsCustomersGoThroughEveryPhaseAndAllLeaveOrAreClear
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StoreSimulation, ::testing::Range(0, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& level) { return "level" + std::to_string(level.param + 1); });
 
 }  // namespace

@@ -85,9 +85,10 @@ void expectHotSpotsOnTheirStops(int minFrames) {
         }
     }
     const auto& last = clip->stops().back();
-    if (last.onClick == WalkthroughClip::OnClick::PlayOnAndEnd)
+    if (last.onClick == WalkthroughClip::OnClick::PlayOnAndEnd) {
         EXPECT_GE(clip->totalFrames() - last.frame, screenstest::pack()->fps())
             << "a second of frames after the last stop, so the slide-out never meets frame 1";
+    }
 }
 
 }  // namespace

@@ -355,9 +355,9 @@ std::shared_ptr<rt::Timeline> SceneController::translateScene(const std::shared_
     line->setOnUpdate([weakLine, arriving, left] {
         auto l = weakLine.lock();
         if (!l || l->progress() >= 1) return;
-        for (const auto& [scene, state] : {std::pair{arriving.lock(), AnimTiming::IN_PROGRESS},
-                                           std::pair{left.lock(), AnimTiming::OUT_PROGRESS}})
-            if (auto anim = animOf(scene); anim && anim->state() != state) anim->setState(state);
+        for (const auto& [changing, state] : {std::pair{arriving.lock(), AnimTiming::IN_PROGRESS},
+                                              std::pair{left.lock(), AnimTiming::OUT_PROGRESS}})
+            if (auto anim = animOf(changing); anim && anim->state() != state) anim->setState(state);
     });
     line->setOnComplete([registry, arriving, left, destroyOld] {
         if (auto r = registry.lock()) r->translationEnded(arriving.lock(), left.lock(), destroyOld);

@@ -336,7 +336,9 @@ TEST_F(Handler, ALabelingTaskSplitsItsItemsOverTheFlaggedStacks) {
         EXPECT_EQ(taskCounts(), row.counts);
         for (const auto& st : everyStack()) {
             EXPECT_EQ(st->specialTaskFlag(), st != stackOf("side"));
-            if (st != stackOf("side")) EXPECT_EQ(st->specialTaskFlagView()->label(), std::to_string(st->taskCount()));
+            if (st != stackOf("side")) {
+                EXPECT_EQ(st->specialTaskFlagView()->label(), std::to_string(st->taskCount()));
+            }
         }
         EXPECT_EQ(handler->taskId(), InventoryHandler::TASK_LABELING);
         EXPECT_EQ(handler->taskGarmentId(), kTshirt);

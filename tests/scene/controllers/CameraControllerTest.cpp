@@ -62,7 +62,9 @@ TEST_F(Camera, EveryPlaneRestsScaledAboutTheColumnCentreAtEachZoom) {
         s = fresh(cameraScene());
         in(s);
         auto line = camera().zoomAnim(c.zoom);
-        if (c.zoom != 0) ASSERT_NE(line, nullptr);
+        if (c.zoom != 0) {
+            ASSERT_NE(line, nullptr);
+        }
         settle();
         EXPECT_NEAR(cellView(c.plane)->scaleX(), c.scale, 0.002);
         EXPECT_EQ(cellView(c.plane)->show() > 0, c.shown);

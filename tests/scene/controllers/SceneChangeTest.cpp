@@ -205,8 +205,9 @@ TEST_F(SceneChange, NoLayerOfTheNewSceneShowsBeforeItsTurn) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(shownAt.contains(name)) << "shown by the end";
         EXPECT_GE(shownAt[name], from - 1e-9) << "not before its turn";
-        if (name == "skyline" || name.ends_with("loor") || name == "pavement")
+        if (name == "skyline" || name.ends_with("loor") || name == "pavement") {
             EXPECT_LE(shownAt[name], from + kStep + 1e-6) << "on its plane's beat";
+        }
         EXPECT_EQ(layerNamed(street, name)->view()->animation()->state(), AnimTiming::IN_COMPLETE);
     }
 }

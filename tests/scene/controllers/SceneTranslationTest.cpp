@@ -99,7 +99,6 @@ TEST_F(Translation, TwoPlanesToFourChangeFloorByFloorAroundTheTurnThenBringTheOb
     run(1);
     hearRegistry();
 
-    const double start = now();
     auto line = SceneController::translateScene(shop);
     ASSERT_TRUE(line);
     EXPECT_NEAR(line->labelTime("cell0"), 0.35, 1e-9);

@@ -159,8 +159,9 @@ TEST_F(Summary, TheRecordBadgeShowsForAPassedLevelThatBeatsTheScoreStoredAtItsSt
         const int before = badge->currentFrame();
         frames(10);
         EXPECT_EQ(badge->currentFrame() != before, c.badge);
-        if (c.badge)
+        if (c.badge) {
             EXPECT_TRUE(shown(*m, "mcNewRecord.mcNewRecordPersonal")) << "the ribbon stays as it plays";
+        }
         ModalController::killAll();
     }
 }
