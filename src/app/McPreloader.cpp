@@ -49,13 +49,13 @@ void McPreloader::noteStillParts() {
         count += layers[i].keys[0].items.size();
     }
     if (count > static_cast<std::size_t>(numChildren())) return;
-    for (std::size_t i = 0; i < count; ++i) still_.push_back(children()[i].get());
+    for (std::size_t i = 0; i < count; ++i) still_.push_back(children()[i]);
 }
 
 bool McPreloader::stillPartsInPlace() const {
     if (still_.empty() || still_.size() > children().size()) return false;
     for (std::size_t i = 0; i < still_.size(); ++i)
-        if (children()[i].get() != still_[i]) return false;
+        if (children()[i] != still_[i].lock()) return false;
     return true;
 }
 
@@ -64,17 +64,20 @@ bool McPreloader::stillPartsInPlace() const {
 // parts above it leaves the alpha a little short of full here and there, so
 // it is set full rather than read back.
 bool McPreloader::makeStillPicture(double scale) {
+    // Called only with the parts in place, so each is a live child.
+    std::vector<std::shared_ptr<rt::DisplayObject>> parts;
+    for (const auto& part : still_) parts.push_back(part.lock());
     rt::Rectangle area;
-    for (const auto* part : still_) area = area.isEmpty() ? part->getBounds(this) : area.united(part->getBounds(this));
+    for (const auto& part : parts) area = area.isEmpty() ? part->getBounds(this) : area.united(part->getBounds(this));
     const int w = static_cast<int>(std::ceil(area.width * scale - 1e-9));
     const int h = static_cast<int>(std::ceil(area.height * scale - 1e-9));
     if (w <= 0 || h <= 0) return false;
     auto renderer = rt::SdlRenderer::offscreen(w, h);
     if (!renderer) return false;
     const rt::RenderContext into{*renderer, rt::Matrix{scale, 0, 0, scale, -area.x * scale, -area.y * scale}};
-    auto draw = [&](std::size_t parts) {
+    auto draw = [&](std::size_t count) {
         renderer->beginFrame(0x00000000);
-        for (std::size_t i = 0; i < parts; ++i) const_cast<rt::DisplayObject*>(still_[i])->renderTree(into);
+        for (std::size_t i = 0; i < count; ++i) parts[i]->renderTree(into);
         renderer->endFrame();
         return renderer->readPixels();
     };
@@ -88,8 +91,8 @@ bool McPreloader::makeStillPicture(double scale) {
     const bool opaque = bottom && fullAlpha(*bottom);
     // Shapes shown at a new scale are drawn from the picture they had until
     // the scale holds for a second draw: the first draw settles them.
-    draw(still_.size());
-    auto pixels = draw(still_.size());
+    draw(parts.size());
+    auto pixels = draw(parts.size());
     if (!pixels) return false;
     if (opaque)
         for (std::size_t i = 3; i < pixels->bytes().size(); i += 4) pixels->bytes()[i] = 255;
@@ -105,7 +108,8 @@ void McPreloader::render(const rt::RenderContext& ctx) {
     // with nothing that tints or fades the parts one by one.
     const bool plain = m.b == 0 && m.c == 0 && m.a > 0 && m.a == m.d && ctx.alpha >= 1 && ctx.tint == rt::Tint{} &&
                        ctx.brighten == 0 && ctx.saturation >= 1 && graphics().empty();
-    if (!plain || !stillPartsInPlace() || !std::all_of(still_.begin(), still_.end(), [](const rt::DisplayObject* p) {
+    if (!plain || !stillPartsInPlace() || !std::all_of(still_.begin(), still_.end(), [](const auto& part) {
+            const auto p = part.lock();
             return p->visible() && p->alpha() >= 1;
         })) {
         MovieClip::render(ctx);

@@ -82,7 +82,7 @@ private:
 
     double progressPercent_ = 0;
     /// The instances of the still layers: the clip's first children.
-    std::vector<const rt::DisplayObject*> still_;
+    std::vector<std::weak_ptr<rt::DisplayObject>> still_;
     StillPicture picture_;
     bool drewStill_ = false;
 };
