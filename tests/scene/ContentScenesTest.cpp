@@ -97,8 +97,8 @@ TEST_F(ContentScenes, EveryLayoutBuildsWithEveryPictureFoundAndEveryViewPlaced) 
         if (record->sceneId == "level7") {
             EXPECT_EQ(n.cells, 6u);
             EXPECT_EQ(n.columns, 18u);
-            EXPECT_EQ(n.layers, 41u);
-            EXPECT_EQ(n.pictures, 53u);
+            EXPECT_EQ(n.layers, 44u);
+            EXPECT_EQ(n.pictures, 59u);
         }
         s->dispose();
         EXPECT_EQ(stage->scene()->numChildren(), 0);

@@ -329,6 +329,16 @@ def store_scene(n):
         put(4, last, layer("BackOctopus", 10, POP, 1, [fixture(names, 3, at(0.5, 4), 4)], 4))
         poster = plain("storePoster1", "storePoster", "center", "top+=40", 5, pivotY="top", kind="image")
         put(5, 1, layer("Poster", 10, DROP, 1, [poster], 5))
+        # The back wall: mirrors and plants, so the deepest view is no bare wall.
+        put(5, 0, layer("BackDecor", 10, POP, 1,
+                        [plain("storePlant1", "plant", at(0.16, 5), "bottom-=4", 5),
+                         plain("storeMirror1", "cabinMirror", at(0.495, 5), "bottom-=30", 5, kind="image")], 5))
+        put(5, 1, layer("PosterPlants", 9, POP, 1,
+                        [plain("storePlant2", "plant", at(0.18, 5), "bottom-=4", 5),
+                         plain("storePlant3", "plant", at(0.82, 5), "bottom-=4", 5)], 5))
+        put(5, last, layer("BackDecor", 10, POP, 1,
+                           [plain("storeMirror2", "cabinMirror", at(0.495, 5), "bottom-=30", 5, kind="image"),
+                            plain("storePlant4", "plant", at(0.84, 5), "bottom-=4", 5)], 5))
 
     cells = []
     for p in range(ncells):
