@@ -14,18 +14,12 @@
 #include "minigames/GameParts.hpp"
 #include "minigames/MiniGameFixture.hpp"
 #include "runtime/Random.hpp"
-#include "runtime/text/TextField.hpp"
 
 using namespace korvelo;
 using namespace korvelo::minigames;
 using minigamestest::Procedure;
 
 namespace {
-
-std::string textOf(const rt::MovieClip& clip, const std::string& path) {
-    auto field = clip.childAs<rt::TextField>(path);
-    return field ? field->text() : "<none>";
-}
 
 /// Rows added to a content table for one test, taken out again after it.
 class ExtraRows {
