@@ -62,6 +62,37 @@ SDL_Texture* upload(SDL_Renderer* r, const PixelMap& pm) {
     return t;
 }
 
+// A colour blended over a rectangle of a 32-bit surface with an alpha
+// channel, pixel for pixel as SDL's software renderer blends a filled
+// rectangle (straight alpha, the colour premultiplied first, each product
+// divided by 255 and truncated), in one pass over the rows. `add` adds the
+// premultiplied colour, saturated, and leaves the alpha as it was.
+void blendFill(SDL_Surface* target, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha, bool add) {
+    const SDL_PixelFormat& f = *target->format;
+    const auto mul = [](unsigned a, unsigned b) { return a * b / 255; };
+    const unsigned inv = 255u - alpha;
+    const unsigned pr = mul(red, alpha), pg = mul(green, alpha), pb = mul(blue, alpha);
+    const Uint8 rs = f.Rshift, gs = f.Gshift, bs = f.Bshift, as = f.Ashift;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            const Uint32 p = row[x];
+            unsigned cr = (p >> rs) & 0xff, cg = (p >> gs) & 0xff, cb = (p >> bs) & 0xff, ca = (p >> as) & 0xff;
+            if (add) {
+                cr = std::min(cr + pr, 255u);
+                cg = std::min(cg + pg, 255u);
+                cb = std::min(cb + pb, 255u);
+            } else {
+                cr = mul(cr, inv) + pr;
+                cg = mul(cg, inv) + pg;
+                cb = mul(cb, inv) + pb;
+                ca = mul(ca, inv) + alpha;
+            }
+            row[x] = (cr << rs) | (cg << gs) | (cb << bs) | (ca << as);
+        }
+    }
+}
+
 PixelMap greyCopy(const PixelMap& pm) {
     PixelMap g = pm;
     auto& b = g.bytes();
@@ -115,6 +146,7 @@ bool SdlRenderer::resizeOffscreen(int w, int h) {
     SDL_FreeSurface(surface_);
     surface_ = surface;
     renderer_ = renderer;
+    clip_.reset();
     return true;
 }
 
@@ -141,6 +173,7 @@ int SdlRenderer::height() const {
 
 void SdlRenderer::beginFrame(std::uint32_t argb) {
     calls_ = 0;
+    clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, (argb >> 24) & 0xff);
@@ -345,11 +378,29 @@ void SdlRenderer::fillRect(const Rectangle& dst, const Matrix& m, Tint color, Bl
         // straight, which SDL's software renderer does some fifty times
         // faster than its per-pixel blend.
         const Uint8 alpha = to8(color.a);
+        SDL_FRect d{static_cast<float>(m.tx + dst.x * m.a), static_cast<float>(m.ty + dst.y * m.d),
+                    static_cast<float>(dst.width * m.a), static_cast<float>(dst.height * m.d)};
+        if (blend != BlendMode::None && alpha < 255 && surface_ && surface_->format->BytesPerPixel == 4 &&
+            surface_->format->Amask) {
+            // SDL's software renderer blends a translucent fill a pixel at a
+            // time through its generic format code, some ten times slower
+            // than this loop over our own surface. The rectangle covers the
+            // pixels SDL's would: its corner and size cut to whole pixels,
+            // at least one pixel each way.
+            if (alpha == 0 && blend == BlendMode::Normal) return;
+            SDL_Rect r{static_cast<int>(d.x), static_cast<int>(d.y), std::max(static_cast<int>(d.w), 1),
+                       std::max(static_cast<int>(d.h), 1)};
+            const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+            const SDL_Rect clip = clip_ ? SDL_Rect{clip_->x, clip_->y, clip_->w, clip_->h} : whole;
+            SDL_Rect shown;
+            if (!SDL_IntersectRect(&r, &clip, &shown) || !SDL_IntersectRect(&shown, &whole, &r)) return;
+            SDL_RenderFlush(renderer_);
+            blendFill(surface_, r, to8(color.r), to8(color.g), to8(color.b), alpha, blend == BlendMode::Add);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer_,
                                    blend == BlendMode::Normal && alpha == 255 ? SDL_BLENDMODE_NONE : toSdl(blend));
         SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), alpha);
-        SDL_FRect d{static_cast<float>(m.tx + dst.x * m.a), static_cast<float>(m.ty + dst.y * m.d),
-                    static_cast<float>(dst.width * m.a), static_cast<float>(dst.height * m.d)};
         SDL_RenderFillRectF(renderer_, &d);
         return;
     }
@@ -364,12 +415,14 @@ void SdlRenderer::fillRect(const Rectangle& dst, const Matrix& m, Tint color, Bl
 
 void SdlRenderer::setClip(const std::optional<Rectangle>& clip) {
     if (!clip) {
+        clip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
     int x1 = static_cast<int>(std::ceil(clip->right())), y1 = static_cast<int>(std::ceil(clip->bottom()));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    clip_ = PixelBox{r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 

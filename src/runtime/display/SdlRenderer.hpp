@@ -58,6 +58,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    /// The clip last set, in whole output pixels (none: the whole output).
+    struct PixelBox {
+        int x, y, w, h;
+    };
+    std::optional<PixelBox> clip_;
     int calls_ = 0;
     /// SDL's software renderer, whose textured triangles must stay small.
     bool software_ = false;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "runtime/display/SdlRenderer.hpp"
@@ -171,6 +172,76 @@ TEST(SoftwareRenderer, ALargePictureOfALargeAtlasTurnedALittleIsDrawn) {
     for (auto [x, y] : {std::pair{480, 290}, {100, 200}, {860, 380}, {480, 110}})
         EXPECT_TRUE(near(frame->getPixel32(x, y), 0xFF20A040)) << x << ", " << y << std::hex << " " << frame->getPixel32(x, y);
     EXPECT_TRUE(near(frame->getPixel32(20, 20), 0xFF000000));
+}
+
+TEST(SoftwareRenderer, TranslucentFillsBlendAsSdlsOwnFillDoes) {
+    // A background whose colours and alphas vary from pixel to pixel, with
+    // fully clear and fully opaque ones among them.
+    constexpr int W = 24, H = 14;
+    PixelMap back(W, H);
+    const std::uint32_t alphas[] = {0, 1, 77, 128, 200, 254, 255};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            back.setPixel32(x, y, alphas[(x + 3 * y) % 7] << 24 | (x * 11 & 255) << 16 | (y * 19 & 255) << 8 | (x * y * 7 & 255));
+    struct Case {
+        Tint colour;
+        BlendMode blend;
+        Rectangle rect;
+        std::optional<SDL_Rect> clip;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 0.12f}, BlendMode::Normal, {0, 0, W, H}, std::nullopt},
+        {{1, 1, 1, 0.5f}, BlendMode::Normal, {1.7, 2.2, 10.6, 5.5}, std::nullopt},
+        {{0.12f, 0.8f, 0.35f, 0.9f}, BlendMode::Normal, {-3, -2, 40, 8}, std::nullopt},
+        {{0.5f, 0.25f, 1, 0.004f}, BlendMode::Normal, {3, 3, 0.4f, 0.3f}, std::nullopt},
+        {{0, 0, 0, 0.6f}, BlendMode::Normal, {0, 0, W, H}, SDL_Rect{2, 1, 7, 5}},
+        {{0.8f, 0.4f, 0.2f, 0.6f}, BlendMode::Add, {2, 0, 30, 20}, std::nullopt},
+        {{1, 1, 1, 0.95f}, BlendMode::Add, {0, 0, W, H}, SDL_Rect{5, 4, 30, 30}},
+        {{0.3f, 0.3f, 0.3f, 0.5f}, BlendMode::Normal, {20, 10, 9, 9}, SDL_Rect{0, 0, 12, 8}},
+    };
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    const auto backdrop = TextureSource::fromPixels(back, 1, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour " << c.colour.r << " " << c.colour.g << " " << c.colour.b << " alpha "
+                                        << c.colour.a << " blend " << int(c.blend) << " at " << c.rect.x << ", " << c.rect.y);
+        auto ours = SdlRenderer::offscreen(W, H);
+        ASSERT_TRUE(ours);
+        ours->beginFrame(0);
+        ours->drawImage(*backdrop, {0, 0, W, H}, false, {0, 0, W, H}, Matrix{}, Tint{}, BlendMode::None, false);
+        if (c.clip) ours->setClip(Rectangle{double(c.clip->x), double(c.clip->y), double(c.clip->w), double(c.clip->h)});
+        ours->fillRect(c.rect, Matrix{}, c.colour, c.blend);
+        ours->endFrame();
+        const auto got = ours->readPixels();
+        ASSERT_TRUE(got);
+
+        // The same fill through SDL's software renderer on its own surface.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(surface);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch, back.bytes().data() + y * W * 4, W * 4);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(sdl);
+        if (c.clip) SDL_RenderSetClipRect(sdl, &*c.clip);
+        SDL_SetRenderDrawBlendMode(sdl, c.blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        const auto to8 = [](float f) { return static_cast<Uint8>(std::lround(f * 255)); };
+        SDL_SetRenderDrawColor(sdl, to8(c.colour.r), to8(c.colour.g), to8(c.colour.b), to8(c.colour.a));
+        const SDL_FRect d{float(c.rect.x), float(c.rect.y), float(c.rect.width), float(c.rect.height)};
+        SDL_RenderFillRectF(sdl, &d);
+        SDL_RenderFlush(sdl);
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                std::uint32_t want;
+                std::memcpy(&want, static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+                std::uint32_t have;
+                std::memcpy(&have, got->bytes().data() + (y * W + x) * 4, 4);
+                if (have != want && ++differing <= 3)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << std::hex << ": " << have << " where SDL gives " << want;
+            }
+        EXPECT_EQ(differing, 0);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
 }
 
 TEST_F(Offscreen, TexturesComeBackAfterTheRendererLosesThem) {
