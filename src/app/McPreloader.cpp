@@ -75,24 +75,33 @@ bool McPreloader::makeStillPicture(double scale) {
     auto renderer = rt::SdlRenderer::offscreen(w, h);
     if (!renderer) return false;
     const rt::RenderContext into{*renderer, rt::Matrix{scale, 0, 0, scale, -area.x * scale, -area.y * scale}};
-    auto draw = [&](std::size_t count) {
-        renderer->beginFrame(0x00000000);
-        for (std::size_t i = 0; i < count; ++i) parts[i]->renderTree(into);
-        renderer->endFrame();
-        return renderer->readPixels();
+    const auto drawParts = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) parts[i]->renderTree(into);
     };
+    // Shapes shown at a new scale are drawn from the picture they had until
+    // the scale holds for a second draw: when they were drawn before at
+    // another scale, a first draw settles them. Shapes never drawn are
+    // drawn at the scale shown at once.
+    if (partsDrawnAt_ != 0 && partsDrawnAt_ != scale) {
+        renderer->beginFrame(0x00000000);
+        drawParts(0, parts.size());
+        renderer->endFrame();
+    }
+    partsDrawnAt_ = scale;
     const auto fullAlpha = [](const rt::PixelMap& pixels) {
         const auto& bytes = pixels.bytes();
         for (std::size_t i = 3; i < bytes.size(); i += 4)
             if (bytes[i] != 255) return false;
         return true;
     };
-    const auto bottom = draw(1);
+    // The bottom part is read alone before the others are drawn over it.
+    renderer->beginFrame(0x00000000);
+    drawParts(0, 1);
+    const auto bottom = renderer->readPixels();
     const bool opaque = bottom && fullAlpha(*bottom);
-    // Shapes shown at a new scale are drawn from the picture they had until
-    // the scale holds for a second draw: the first draw settles them.
-    draw(parts.size());
-    auto pixels = draw(parts.size());
+    drawParts(1, parts.size());
+    renderer->endFrame();
+    auto pixels = renderer->readPixels();
     if (!pixels) return false;
     if (opaque)
         for (std::size_t i = 3; i < pixels->bytes().size(); i += 4) pixels->bytes()[i] = 255;
@@ -112,10 +121,12 @@ void McPreloader::render(const rt::RenderContext& ctx) {
             const auto p = part.lock();
             return p->visible() && p->alpha() >= 1;
         })) {
+        partsDrawnAt_ = -1;
         MovieClip::render(ctx);
         return;
     }
     if (picture_.scale != m.a && !makeStillPicture(m.a)) {
+        partsDrawnAt_ = -1;
         MovieClip::render(ctx);
         return;
     }

@@ -84,6 +84,9 @@ private:
     /// The instances of the still layers: the clip's first children.
     std::vector<std::weak_ptr<rt::DisplayObject>> still_;
     StillPicture picture_;
+    /// The scale the still parts' shapes were last drawn at: 0 before they
+    /// ever were, −1 when they were last drawn shape by shape.
+    double partsDrawnAt_ = 0;
     bool drewStill_ = false;
 };
 

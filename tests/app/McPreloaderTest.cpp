@@ -170,25 +170,33 @@ TEST(McPreloader, ItsStillLayersDrawAsOnePictureThatLooksLikeTheirShapes) {
         int w, h;
         double scale, x, y;
         int percent;
+        double fadedBeforeAt = 0;  // a faded frame at this scale first, shape by shape
     };
-    for (const Case c : {Case{960, 540, 1, 0, 0, 10}, Case{1440, 1080, 2, -240, 0, 55}, Case{960, 540, 1, 0, 0, 100}}) {
+    for (const Case c : {Case{960, 540, 1, 0, 0, 10}, Case{1440, 1080, 2, -240, 0, 55}, Case{960, 540, 1, 0, 0, 100},
+                         Case{1200, 675, 1.25, 0, 0, 70, 2}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.percent) + " %");
         pre->showPercent(c.percent);
         plain->childAs<rt::MovieClip>("mcProgress")->gotoAndStop(c.percent);
-        auto frame = [&](rt::DisplayObject& clip, int* draws) {
+        auto frame = [&](rt::DisplayObject& clip, int* draws, double scale, double alpha = 1) {
             auto renderer = rt::SdlRenderer::offscreen(c.w, c.h);
             renderer->beginFrame(0xFF000000);
-            clip.renderTree(rt::RenderContext{*renderer, rt::Matrix{c.scale, 0, 0, c.scale, c.x, c.y}});
+            rt::RenderContext ctx{*renderer, rt::Matrix{scale, 0, 0, scale, c.x, c.y}};
+            ctx.alpha = alpha;
+            clip.renderTree(ctx);
             renderer->endFrame();
             *draws = renderer->drawCalls();
             return *renderer->readPixels();
         };
         int cachedDraws = 0, plainDraws = 0;
+        if (c.fadedBeforeAt > 0) {
+            frame(*pre, &cachedDraws, c.fadedBeforeAt, 0.5);
+            EXPECT_FALSE(pre->drewStillPicture());
+        }
         // Shapes at a new scale are drawn stretched until the scale holds for
         // a second draw: the second frames are compared.
-        frame(*pre, &cachedDraws);
-        frame(*plain, &plainDraws);
-        const rt::PixelMap cached = frame(*pre, &cachedDraws), reference = frame(*plain, &plainDraws);
+        frame(*pre, &cachedDraws, c.scale);
+        frame(*plain, &plainDraws, c.scale);
+        const rt::PixelMap cached = frame(*pre, &cachedDraws, c.scale), reference = frame(*plain, &plainDraws, c.scale);
         EXPECT_TRUE(pre->drewStillPicture());
         // The two layers' eight shapes, one draw each, are one copy.
         EXPECT_EQ(cachedDraws, plainDraws - 7);

@@ -430,6 +430,7 @@ std::optional<PixelMap> SdlRenderer::readPixels() {
     SDL_RenderFlush(renderer_);
     PixelMap pm(width(), height());
     if (pm.empty()) return std::nullopt;
+    clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pm.bytes().data(), pm.width() * 4) != 0)
         return std::nullopt;
