@@ -18,6 +18,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,13 @@
 #include "data/db/datas/GameRecords.hpp"
 #include "data/db/datas/InteractionRecords.hpp"
 #include "data/db/tables/DataBase.hpp"
+#include "floor/controllers/CharController.hpp"
 #include "hud/views/gui/GaugesBottom.hpp"
 #include "hud/views/gui/GaugesTop.hpp"
 #include "runtime/Random.hpp"
 #include "runtime/audio/FakeAudio.hpp"
+#include "runtime/display/Shapes.hpp"
+#include "runtime/display/Texture.hpp"
 #include "scene/controllers/SceneController.hpp"
 #include "scene/helpers/animation/AnimTiming.hpp"
 #include "scene/helpers/animation/LayerAnim.hpp"
@@ -88,6 +92,23 @@ protected:
         EXPECT_LE(b.y, h / 2) << popUp << ": too low, little more than the head shows";
         EXPECT_GE(b.y + b.height, h) << popUp << ": the body ends above the frame's bottom";
     }
+    /// The picture of the clip pack's garment pictures.
+    [[nodiscard]] std::shared_ptr<rt::TextureSource> garmentPictures() const {
+        const auto clip = session->shell()->clips()->create("McGarmentPicture");
+        for (const auto& child : clip->children())
+            if (const auto image = std::dynamic_pointer_cast<rt::Image>(child)) return image->texture()->source();
+        return nullptr;
+    }
+    /// Whether every customer figure's picture has been decoded, or none.
+    static std::optional<bool> figuresPrepared() {
+        std::optional<bool> all;
+        for (const auto& kind : floor::CharController::instance()->kinds())
+            for (const auto& record : kind.displayAssets) {
+                if (all && *all != record->prepared()) return std::nullopt;
+                all = record->prepared();
+            }
+        return all;
+    }
     /// The records the gateway keeps in its state file.
     [[nodiscard]] nlohmann::json storedRecords() const {
         std::ifstream in(backEnd->gateway->dataDir() + "/state.json");
@@ -121,6 +142,12 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordT
     EXPECT_EQ(game.shell()->exitStatus(), 0);
     EXPECT_EQ(controller().status(), app::IGameController::MENU);
     EXPECT_FALSE(user.isLoggedIn());
+    // The menu shows neither the customers' figures nor the garment
+    // pictures: they wait undecoded.
+    const auto garments = garmentPictures();
+    ASSERT_TRUE(garments);
+    EXPECT_FALSE(garments->decoded());
+    EXPECT_EQ(figuresPrepared(), false);
     // What follows is checked, not looked at: drawing off (see the top).
     game.app().setRendering(false);
     player->signIn(testing_support::kAyse, testing_support::kAysePassword);
@@ -137,6 +164,10 @@ TEST_F(FullLevel, TheFirstLevelFromTheLoginThroughItsShiftToTheSummaryItsRecordT
     EXPECT_FALSE(GameSession::popUp<screens::ModalLevels>());
     EXPECT_EQ(controller().status(), app::IGameController::NEW_GAME);
     EXPECT_EQ(scene::SceneController::currentScene(), scene::SceneController::getScene("level1"));
+    // Nothing is drawn now, so only the level's start decoded them, ahead
+    // of the frames that show them.
+    EXPECT_TRUE(garments->decoded());
+    EXPECT_EQ(figuresPrepared(), true);
     expectManagerBust("brief");
     player->readBrief(*brief);
     EXPECT_FALSE(app::ManagerWarnController::currentModal());

@@ -14,6 +14,7 @@
 #include "runtime/Value.hpp"
 #include "runtime/io/Files.hpp"
 #include "runtime/text/Fonts.hpp"
+#include "support/PictureFiles.hpp"
 
 using namespace korvelo;
 
@@ -80,6 +81,49 @@ TEST(CharResource, LoadsItsThreeFilesAndReloadsOnWrite) {
         EXPECT_NE(std::string(e.what()).find("nope.png"), std::string::npos);
     }
     EXPECT_THROW(CharResource("A", "back", {"s.json"}, {"s.json"}, {"a.json"}), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+// The picture is read and checked when the record is made, so a broken
+// file fails there as a missing one does; its pixels are decoded once, on
+// the first read or when prepared, and the record keeps them.
+TEST(CharResource, ItsPictureIsCheckedWhenMadeAndDecodedOnceWhenFirstRead) {
+    auto dir = std::filesystem::temp_directory_path() / ("korvelo-pack-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "s.json") << R"({"armatures":[{"name":"A"}]})";
+    std::ofstream(dir / "a.json") << R"({"SubTexture":[]})";
+    rt::io::ScopedContentRoot root(dir.string());
+
+    for (const auto& c : testing_support::brokenPictures(testing_support::patternPicture())) {
+        testing_support::writeBytes(dir / "t.png", c.bytes);
+        try {
+            CharResource broken("A", "back", {"s.json"}, {"t.png"}, {"a.json"});
+            ADD_FAILURE() << c.what << ": made";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("character pack: 't.png' is no picture"), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
+
+    const rt::PixelMap first = testing_support::patternPicture(5, 3), second = testing_support::patternPicture(2, 4);
+    testing_support::writeBytes(dir / "t.png", testing_support::pngBytes(first));
+    testing_support::writeBytes(dir / "u.png", testing_support::pngBytes(second));
+    CharResource r("A", "back", {"s.json"}, {"t.png"}, {"a.json"});
+    EXPECT_FALSE(r.prepared());
+    // What was loaded is what the record keeps: the file changing later
+    // does not change the picture.
+    testing_support::writeBytes(dir / "t.png", testing_support::pngBytes(second));
+    r.prepare();
+    EXPECT_TRUE(r.prepared());
+    const auto pixels = r.textureData();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->bytes(), first.bytes());
+    EXPECT_EQ(r.textureData(), pixels) << "decoded once";
+
+    r.setTextureData({"u.png"});
+    EXPECT_FALSE(r.prepared());
+    ASSERT_TRUE(r.textureData());
+    EXPECT_EQ(r.textureData()->bytes(), second.bytes()) << "decoded on the first read";
     std::filesystem::remove_all(dir);
 }
 

@@ -182,8 +182,10 @@ void GameController::init() {
     floor::registerContainerClasses();
     if (!setup_.levelView) setup_.levelView = viewClassOf<screens::LevelView>();
     if (!setup_.cabinView) setup_.cabinView = viewClassOf<screens::CabinAreaView>();
-    if (setup_.floor)
-        for (const auto& kind : CharResource::startupKinds()) setup_.floor->addCustomerKind(kind);
+    if (setup_.floor) {
+        customerKinds_ = CharResource::startupKinds();
+        for (const auto& kind : customerKinds_) setup_.floor->addCustomerKind(kind);
+    }
 
     std::weak_ptr<GameController> weak = std::static_pointer_cast<GameController>(shared_from_this());
     auto registry = SceneController::instance();
@@ -363,11 +365,15 @@ void GameController::newGame(const std::shared_ptr<db::LevelData>& level) {
     build(model->levels(), setup_.levelView);
     build(model->cabins(), setup_.cabinView);
     floor::InventoryController::prepareContainers();
-    // The store's and the cabins' ambience loops are long samples: decoded
-    // here, in the frame that builds the level anyway, rather than in the
-    // one that shows its first scene or the cabins.
+    // The store's and the cabins' ambience loops are long samples, and the
+    // customers' figures and the pack's garment and HUD pictures wait
+    // undecoded from start-up: all decoded here, in the frame that builds
+    // the level anyway, rather than in the ones that first show them.
     for (const char* ambience : {"EnvironmentMain", "EnvironmentCabinArea"})
         if (auto sound = SoundController::registeredFX(ambience)) sound->prepare();
+    for (const auto& kind : customerKinds_)
+        for (const auto& record : kind.records) record->prepare();
+    if (setup_.pack) setup_.pack->preparePictures();
 
     warningMarks_.clear();
     managerViusal_ = utils::ArrayUtils::rnd(rt::Value::list({FEMALE_MANAGER, MALE_MANAGER}), std::vector{0.5, 0.5})

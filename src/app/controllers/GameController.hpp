@@ -231,6 +231,9 @@ private:
     std::shared_ptr<GaugesTop> _gaugesTop;
     std::shared_ptr<GaugesBottom> _gaugesBottom;
     std::string managerViusal_;
+    /// The customer kinds handed to the floor at init; their pictures are
+    /// decoded when a level is built.
+    std::vector<CharResource::Kind> customerKinds_;
     std::map<std::string, bool, std::less<>> warningMarks_;
     std::string _status = MENU;
     /// The level's special-task kind, read at its start.

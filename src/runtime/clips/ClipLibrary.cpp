@@ -5,14 +5,19 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 
 #include "runtime/Trace.hpp"
 
@@ -50,6 +55,47 @@ const ClipKey* ClipLayer::keyAt(int frame, std::size_t* index) const {
 }
 
 // --- parser ---------------------------------------------------------------------------
+
+namespace {
+
+// The attributes an instance may carry, one slot each, found in one
+// pass over the element (names in kItemAttributes' order).
+enum Attr : std::uint8_t {
+    aName, aX, aY, aScale, aScaleX, aScaleY, aRotation, aAlpha, aPivotX, aPivotY, aVisible,
+    aWidth, aHeight, aRadius, aColor, aFillAlpha, aLine, aLineColor, aLineAlpha,
+    aShadow, aShadowX, aShadowY, aShadowColor, aShadowAlpha,
+    aPoints, aSrc,
+    aFont, aSize, aBold, aAlign, aLeading, aMultiline, aWordWrap, aAutoSize, aInput, aPassword, aMaxChars,
+    aRestrict, aHtml,
+    aSymbol, aFrame, aPlaying,
+    aCount
+};
+constexpr std::array<const char*, aCount> kItemAttributes = {
+    "name", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "pivotX", "pivotY", "visible",
+    "width", "height", "radius", "color", "fillAlpha", "line", "lineColor", "lineAlpha",
+    "shadow", "shadowX", "shadowY", "shadowColor", "shadowAlpha",
+    "points", "src",
+    "font", "size", "bold", "align", "leading", "multiline", "wordWrap", "autoSize", "input", "password", "maxChars",
+    "restrict", "html",
+    "symbol", "frame", "playing"};
+using AttrSet = std::uint64_t;
+constexpr AttrSet bits(Attr first, Attr last) {
+    AttrSet set = 0;
+    for (int a = first; a <= last; ++a) set |= AttrSet(1) << a;
+    return set;
+}
+constexpr AttrSet bit(Attr a) { return AttrSet(1) << a; }
+constexpr AttrSet kCommon = bits(aName, aVisible), kStyle = bits(aColor, aLineAlpha),
+                         kShadow = bits(aShadow, aShadowAlpha);
+// What each kind of instance takes.
+constexpr AttrSet kShapeAttrs = kCommon | kStyle | kShadow;
+constexpr AttrSet kRectAttrs = kShapeAttrs | bits(aWidth, aRadius);
+constexpr AttrSet kPolyAttrs = kShapeAttrs | bit(aPoints);
+constexpr AttrSet kImageAttrs = kCommon | bit(aSrc);
+constexpr AttrSet kTextAttrs = kCommon | bit(aWidth) | bit(aHeight) | bit(aColor) | bits(aFont, aHtml);
+constexpr AttrSet kClipAttrs = kCommon | bits(aSymbol, aPlaying);
+
+}  // namespace
 
 class ClipPackParser {
 public:
@@ -152,12 +198,6 @@ private:
         return 0;
     }
 
-    static std::size_t sizeOf(const std::filesystem::path& path) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        return ec ? 1 : static_cast<std::size_t>(size) + 1;
-    }
-
     std::size_t readInclude(const pugi::xml_node& el) {
         allow(el, {"file"}, "");
         std::string rel = required(el, "file", "");
@@ -219,50 +259,74 @@ private:
             if (!ok) fail(line(el), symbol, "unknown attribute " + std::string(a.name()) + " on <" + el.name() + ">");
         }
     }
+    // The value readers take the attribute itself (none: the default) and
+    // its name for the error; the forms with a name look it up.
     double number(const pugi::xml_node& el, const char* attr, double def, const std::string& symbol) const {
-        auto a = el.attribute(attr);
+        return number(el, el.attribute(attr), attr, def, symbol);
+    }
+    double number(const pugi::xml_node& el, const pugi::xml_attribute& a, const char* attr, double def,
+                  const std::string& symbol) const {
         if (!a) return def;
         const char* v = a.value();
-        char* end = nullptr;
-        double d = std::strtod(v, &end);
-        if (!*v || *end || !std::isfinite(d))
-            fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" is not a number");
+        const char* vEnd = v + std::strlen(v);
+        double d = 0;
+        // Plain decimals read without the C library's locale-aware scan;
+        // anything else (a sign, spaces, hexadecimal) as strtod reads it.
+        if (auto [p, ec] = std::from_chars(v, vEnd, d); ec != std::errc() || p != vEnd) {
+            char* end = nullptr;
+            d = std::strtod(v, &end);
+            if (!*v || *end) d = std::numeric_limits<double>::quiet_NaN();
+        }
+        if (!*v || !std::isfinite(d)) fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" is not a number");
         return d;
     }
     int integer(const pugi::xml_node& el, const char* attr, int def, const std::string& symbol) const {
-        double d = number(el, attr, def, symbol);
+        return integer(el, el.attribute(attr), attr, def, symbol);
+    }
+    int integer(const pugi::xml_node& el, const pugi::xml_attribute& a, const char* attr, int def,
+                const std::string& symbol) const {
+        double d = number(el, a, attr, def, symbol);
         if (d != std::floor(d)) fail(line(el), symbol, std::string(attr) + " must be a whole number");
         if (std::abs(d) > kMaxWhole) fail(line(el), symbol, std::string(attr) + " is out of range");
         return static_cast<int>(d);
     }
     // Sizes of shapes and text boxes: positive and below what a picture can hold.
-    double extent(const pugi::xml_node& el, const char* attr, double def, const std::string& symbol) const {
-        double d = number(el, attr, def, symbol);
+    double extent(const pugi::xml_node& el, const pugi::xml_attribute& a, const char* attr, double def,
+                  const std::string& symbol) const {
+        double d = number(el, a, attr, def, symbol);
         if (!(d > 0) || d > kMaxExtent)
             fail(line(el), symbol, "<" + std::string(el.name()) + "> " + attr + " must be above 0 and at most 8192");
         return d;
     }
     static constexpr double kMaxWhole = 1'000'000, kMaxExtent = 8192;
     bool flag(const pugi::xml_node& el, const char* attr, bool def, const std::string& symbol) const {
-        auto a = el.attribute(attr);
+        return flag(el, el.attribute(attr), attr, def, symbol);
+    }
+    bool flag(const pugi::xml_node& el, const pugi::xml_attribute& a, const char* attr, bool def,
+              const std::string& symbol) const {
         if (!a) return def;
-        std::string v = a.value();
+        const std::string_view v = a.value();
         if (v == "true" || v == "1") return true;
         if (v == "false" || v == "0") return false;
-        fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" must be true or false");
+        fail(line(el), symbol, std::string(attr) + "=\"" + std::string(v) + "\" must be true or false");
     }
-    std::uint32_t colour(const pugi::xml_node& el, const char* attr, const std::string& symbol) const {
-        std::string v = el.attribute(attr).value();
-        std::string hex = v;
-        if (!hex.empty() && hex[0] == '#') hex = hex.substr(1);
-        else if (hex.rfind("0x", 0) == 0) hex = hex.substr(2);
+    std::uint32_t colour(const pugi::xml_node& el, const pugi::xml_attribute& a, const char* attr,
+                         const std::string& symbol) const {
+        const char* v = a.value();
+        const char* hex = v;
+        if (*hex == '#') hex += 1;
+        else if (hex[0] == '0' && hex[1] == 'x') hex += 2;
         char* end = nullptr;
-        unsigned long c = std::strtoul(hex.c_str(), &end, 16);
-        if (hex.size() != 6 || *end) fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" is not a colour #RRGGBB");
+        unsigned long c = std::strtoul(hex, &end, 16);
+        if (std::strlen(hex) != 6 || *end) fail(line(el), symbol, std::string(attr) + "=\"" + v + "\" is not a colour #RRGGBB");
         return static_cast<std::uint32_t>(c);
     }
     std::string required(const pugi::xml_node& el, const char* attr, const std::string& symbol) const {
-        std::string v = el.attribute(attr).value();
+        return required(el, el.attribute(attr), attr, symbol);
+    }
+    std::string required(const pugi::xml_node& el, const pugi::xml_attribute& a, const char* attr,
+                         const std::string& symbol) const {
+        std::string v = a.value();
         if (v.empty()) fail(line(el), symbol, "<" + std::string(el.name()) + "> needs " + attr);
         return v;
     }
@@ -279,11 +343,11 @@ private:
         std::string desc = ss.str();
         try {
             auto [image, cache] = TextureAtlas::peek(desc);
-            auto imagePath = (where.parent_path() / image).string();
-            auto src = TextureSource::fromFile(imagePath);
-            if (!src) fail(line(el), "", "cannot load atlas picture " + image);
-            lib_->atlases_[id] = std::make_shared<TextureAtlas>(Texture::fromSource(src), desc);
-            return desc.size() + sizeOf(imagePath);
+            auto picture = PictureFile::read((where.parent_path() / image).string());
+            if (!picture) fail(line(el), "", "cannot load atlas picture " + image);
+            lib_->atlases_[id] =
+                std::make_shared<TextureAtlas>(Texture::fromSource(TextureSource::fromPicture(picture)), desc);
+            return desc.size() + picture->size() + 1;
         } catch (const ClipError&) {
             throw;
         } catch (const std::exception& e) {
@@ -295,10 +359,10 @@ private:
         std::string id = required(el, "id", ""), file = required(el, "file", "");
         auto where = inside(file, el);
         unique(bitmapFiles_, id, "bitmap", el);
-        auto src = TextureSource::fromFile(where.string());
-        if (!src) fail(line(el), "", "cannot load picture " + file);
-        lib_->bitmaps_[id] = Texture::fromSource(src);
-        return sizeOf(where);
+        auto picture = PictureFile::read(where.string());
+        if (!picture) fail(line(el), "", "cannot load picture " + file);
+        lib_->bitmaps_[id] = Texture::fromSource(TextureSource::fromPicture(picture));
+        return picture->size() + 1;
     }
 
     // Ids of atlases and pictures are the library's: one file each.
@@ -415,28 +479,33 @@ private:
     // clips by kind (their content is state that code may change).
     static std::string kindKey(const ClipItem& item) {
         // Numbers as a stream writes them by default (six significant
-        // digits), so keys that matched before still match.
+        // digits, printf's %g), so keys that matched before still match.
         std::string k;
         char buf[64];
-        auto put = [&](const char* format, auto value) {
-            const int n = std::snprintf(buf, sizeof buf, format, value);
-            k.append(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+        auto put = [&](char prefix, auto value) {
+            buf[0] = prefix;
+            std::to_chars_result r;
+            if constexpr (std::is_floating_point_v<decltype(value)>)
+                r = std::to_chars(buf + 1, buf + sizeof buf, value, std::chars_format::general, 6);
+            else
+                r = std::to_chars(buf + 1, buf + sizeof buf, value);
+            k.append(buf, r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buf) : 1);
         };
         auto look = [&] {
-            put(":%g", item.width);
-            put("x%g", item.height);
-            put("r%g", item.radius);
-            put("c%ld", item.color ? static_cast<long>(*item.color) : -1L);
-            put("a%g", item.fillAlpha);
-            put("l%g", item.lineWidth);
-            put("/%lu", static_cast<unsigned long>(item.lineColor));
-            put("/%g", item.lineAlpha);
-            if (const auto& s = item.shadow) {
-                put("s%g", s->blur);
-                put("/%g", s->dx);
-                put("/%g", s->dy);
-                put("/%lu", static_cast<unsigned long>(s->color));
-                put("/%g", s->alpha);
+            put(':', item.width);
+            put('x', item.height);
+            put('r', item.radius);
+            put('c', item.color ? static_cast<long>(*item.color) : -1L);
+            put('a', item.fillAlpha);
+            put('l', item.lineWidth);
+            put('/', static_cast<unsigned long>(item.lineColor));
+            put('/', item.lineAlpha);
+            if (const auto& sh = item.shadow) {
+                put('s', sh->blur);
+                put('/', sh->dx);
+                put('/', sh->dy);
+                put('/', static_cast<unsigned long>(sh->color));
+                put('/', sh->alpha);
             }
         };
         switch (item.kind) {
@@ -446,138 +515,184 @@ private:
                 k = "poly";
                 look();
                 for (const auto& p : item.points) {
-                    put(";%g", p.x);
-                    put(",%g", p.y);
+                    put(';', p.x);
+                    put(',', p.y);
                 }
                 break;
-            case ClipItem::Kind::Image: put("image:%p", static_cast<const void*>(item.texture.get())); break;
+            case ClipItem::Kind::Image:
+                k = "image";
+                put(':', reinterpret_cast<std::uintptr_t>(item.texture.get()));
+                break;
             case ClipItem::Kind::Text: k = "text"; break;
             case ClipItem::Kind::Clip: k = "clip/" + item.symbol; break;
         }
         return k;
     }
 
+    // An instance element's attributes by slot, and the first one in
+    // document order that its kind does not take.
+    struct ItemAttrs {
+        std::array<pugi::xml_attribute, aCount> slot;
+        pugi::xml_attribute refused;
+        const pugi::xml_attribute& operator[](Attr a) const { return slot[a]; }
+    };
+    static ItemAttrs itemAttrs(const pugi::xml_node& el, AttrSet allowed) {
+        // The names sorted once, for a binary search per attribute.
+        static const auto sorted = [] {
+            std::array<std::pair<std::string_view, Attr>, aCount> s{};
+            for (int a = 0; a < aCount; ++a) s[a] = {kItemAttributes[a], static_cast<Attr>(a)};
+            std::sort(s.begin(), s.end());
+            return s;
+        }();
+        ItemAttrs out;
+        for (auto a : el.attributes()) {
+            const std::string_view name = a.name();
+            auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+                                       [](const auto& entry, std::string_view n) { return entry.first < n; });
+            const bool known = it != sorted.end() && it->first == name;
+            if (known && (allowed & bit(it->second))) {
+                if (!out.slot[it->second]) out.slot[it->second] = a;
+            } else if (!out.refused) {
+                out.refused = a;
+            }
+        }
+        return out;
+    }
+
     // A shape's drop shadow: shadow="blur" and its optional offset, colour and alpha.
-    std::optional<DropShadow> shadow(const pugi::xml_node& el, const std::string& sn) const {
-        if (!el.attribute("shadow")) {
-            for (const char* a : {"shadowX", "shadowY", "shadowColor", "shadowAlpha"})
-                if (el.attribute(a)) fail(line(el), sn, std::string(a) + " needs shadow");
+    std::optional<DropShadow> shadow(const pugi::xml_node& el, const ItemAttrs& at, const std::string& sn) const {
+        if (!at[aShadow]) {
+            for (Attr a : {aShadowX, aShadowY, aShadowColor, aShadowAlpha})
+                if (at[a]) fail(line(el), sn, std::string(kItemAttributes[a]) + " needs shadow");
             return std::nullopt;
         }
         DropShadow s;
-        s.blur = number(el, "shadow", 0, sn);
-        s.dx = number(el, "shadowX", 0, sn);
-        s.dy = number(el, "shadowY", 0, sn);
+        s.blur = number(el, at[aShadow], "shadow", 0, sn);
+        s.dx = number(el, at[aShadowX], "shadowX", 0, sn);
+        s.dy = number(el, at[aShadowY], "shadowY", 0, sn);
         if (s.blur < 0 || s.blur > 256) fail(line(el), sn, "shadow must be from 0 to 256");
         if (std::abs(s.dx) > 1024 || std::abs(s.dy) > 1024) fail(line(el), sn, "shadowX and shadowY must be within 1024");
-        if (el.attribute("shadowColor")) s.color = colour(el, "shadowColor", sn);
-        s.alpha = std::clamp(number(el, "shadowAlpha", 0.3, sn), 0.0, 1.0);
+        if (at[aShadowColor]) s.color = colour(el, at[aShadowColor], "shadowColor", sn);
+        s.alpha = std::clamp(number(el, at[aShadowAlpha], "shadowAlpha", 0.3, sn), 0.0, 1.0);
         return s;
+    }
+
+    // "x,y x,y …": pairs split by white space, each pair by its first comma.
+    void readPoints(ClipItem& item, const char* text, const std::string& sn) const {
+        const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+        const char* p = text;
+        std::string a, b;
+        while (true) {
+            while (*p && space(*p)) ++p;
+            if (!*p) break;
+            const char* from = p;
+            while (*p && !space(*p)) ++p;
+            const std::string_view pair(from, static_cast<std::size_t>(p - from));
+            const auto comma = pair.find(',');
+            a.assign(pair.substr(0, comma));
+            b.assign(comma == std::string_view::npos ? std::string_view() : pair.substr(comma + 1));
+            char* e1 = nullptr;
+            char* e2 = nullptr;
+            double px = std::strtod(a.c_str(), &e1), py = std::strtod(b.c_str(), &e2);
+            if (comma == std::string_view::npos || a.empty() || b.empty() || *e1 || *e2)
+                fail(item.line, sn, "points: \"" + std::string(pair) + "\" is not x,y");
+            item.points.push_back({px, py});
+        }
     }
 
     ClipItem readItem(const pugi::xml_node& el, const std::string& sn) {
         ClipItem item;
         item.line = line(el);
-        std::string n = el.name();
-        item.name = el.attribute("name").value();
-        item.at.x = number(el, "x", 0, sn);
-        item.at.y = number(el, "y", 0, sn);
-        double scale = number(el, "scale", 1, sn);
-        item.at.scaleX = number(el, "scaleX", scale, sn);
-        item.at.scaleY = number(el, "scaleY", scale, sn);
-        item.at.rotation = number(el, "rotation", 0, sn);
-        item.at.alpha = std::clamp(number(el, "alpha", 1, sn), 0.0, 1.0);
-        item.pivotX = number(el, "pivotX", 0, sn);
-        item.pivotY = number(el, "pivotY", 0, sn);
-        item.visible = flag(el, "visible", true, sn);
+        const char* n = el.name();
+        const bool rect = std::strcmp(n, "rect") == 0, ellipse = std::strcmp(n, "ellipse") == 0;
+        const bool poly = std::strcmp(n, "poly") == 0, image = std::strcmp(n, "image") == 0;
+        const bool text = std::strcmp(n, "text") == 0, clip = std::strcmp(n, "clip") == 0;
+        const AttrSet allowed = rect || ellipse ? kRectAttrs
+                                : poly          ? kPolyAttrs
+                                : image         ? kImageAttrs
+                                : text          ? kTextAttrs
+                                : clip          ? kClipAttrs
+                                                : kCommon;
+        const ItemAttrs at = itemAttrs(el, allowed);
+        item.name = at[aName].value();
+        item.at.x = number(el, at[aX], "x", 0, sn);
+        item.at.y = number(el, at[aY], "y", 0, sn);
+        double scale = number(el, at[aScale], "scale", 1, sn);
+        item.at.scaleX = number(el, at[aScaleX], "scaleX", scale, sn);
+        item.at.scaleY = number(el, at[aScaleY], "scaleY", scale, sn);
+        item.at.rotation = number(el, at[aRotation], "rotation", 0, sn);
+        item.at.alpha = std::clamp(number(el, at[aAlpha], "alpha", 1, sn), 0.0, 1.0);
+        item.pivotX = number(el, at[aPivotX], "pivotX", 0, sn);
+        item.pivotY = number(el, at[aPivotY], "pivotY", 0, sn);
+        item.visible = flag(el, at[aVisible], "visible", true, sn);
+        if (!(rect || ellipse || poly || image || text || clip))
+            fail(item.line, sn, "unknown element <" + std::string(n) + ">");
+        if (at.refused) fail(item.line, sn, "unknown attribute " + std::string(at.refused.name()) + " on <" + n + ">");
         auto shapeStyle = [&] {
-            if (el.attribute("color")) item.color = colour(el, "color", sn);
-            item.fillAlpha = std::clamp(number(el, "fillAlpha", 1, sn), 0.0, 1.0);
-            item.lineWidth = number(el, "line", 0, sn);
-            if (el.attribute("lineColor")) item.lineColor = colour(el, "lineColor", sn);
-            item.lineAlpha = std::clamp(number(el, "lineAlpha", 1, sn), 0.0, 1.0);
-            if (!item.color && item.lineWidth <= 0) fail(item.line, sn, "<" + n + "> has neither color nor line");
-            item.shadow = shadow(el, sn);
+            if (at[aColor]) item.color = colour(el, at[aColor], "color", sn);
+            item.fillAlpha = std::clamp(number(el, at[aFillAlpha], "fillAlpha", 1, sn), 0.0, 1.0);
+            item.lineWidth = number(el, at[aLine], "line", 0, sn);
+            if (at[aLineColor]) item.lineColor = colour(el, at[aLineColor], "lineColor", sn);
+            item.lineAlpha = std::clamp(number(el, at[aLineAlpha], "lineAlpha", 1, sn), 0.0, 1.0);
+            if (!item.color && item.lineWidth <= 0) fail(item.line, sn, "<" + std::string(n) + "> has neither color nor line");
+            item.shadow = shadow(el, at, sn);
         };
-#define KORVELO_COMMON "name", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "pivotX", "pivotY", "visible"
-#define KORVELO_SHADOW "shadow", "shadowX", "shadowY", "shadowColor", "shadowAlpha"
-        if (n == "rect" || n == "ellipse") {
-            allow(el, {KORVELO_COMMON, "width", "height", "radius", "color", "fillAlpha", "line", "lineColor", "lineAlpha", KORVELO_SHADOW}, sn);
-            item.kind = n == "rect" ? ClipItem::Kind::Rect : ClipItem::Kind::Ellipse;
-            item.width = extent(el, "width", 0, sn);
-            item.height = extent(el, "height", 0, sn);
-            item.radius = number(el, "radius", 0, sn);
+        if (rect || ellipse) {
+            item.kind = rect ? ClipItem::Kind::Rect : ClipItem::Kind::Ellipse;
+            item.width = extent(el, at[aWidth], "width", 0, sn);
+            item.height = extent(el, at[aHeight], "height", 0, sn);
+            item.radius = number(el, at[aRadius], "radius", 0, sn);
             shapeStyle();
-        } else if (n == "poly") {
-            allow(el, {KORVELO_COMMON, "points", "color", "fillAlpha", "line", "lineColor", "lineAlpha", KORVELO_SHADOW}, sn);
+        } else if (poly) {
             item.kind = ClipItem::Kind::Poly;
-            std::istringstream pts(required(el, "points", sn));
-            std::string pair;
-            while (pts >> pair) {
-                auto comma = pair.find(',');
-                char* e1 = nullptr;
-                char* e2 = nullptr;
-                std::string a = pair.substr(0, comma), b = comma == std::string::npos ? "" : pair.substr(comma + 1);
-                double px = std::strtod(a.c_str(), &e1), py = std::strtod(b.c_str(), &e2);
-                if (comma == std::string::npos || a.empty() || b.empty() || *e1 || *e2)
-                    fail(item.line, sn, "points: \"" + pair + "\" is not x,y");
-                item.points.push_back({px, py});
-            }
+            readPoints(item, required(el, at[aPoints], "points", sn).c_str(), sn);
             if (item.points.size() < 3) fail(item.line, sn, "<poly> needs at least 3 points");
             shapeStyle();
-        } else if (n == "image") {
-            allow(el, {KORVELO_COMMON, "src"}, sn);
+        } else if (image) {
             item.kind = ClipItem::Kind::Image;
-            std::string src = required(el, "src", sn);
+            std::string src = required(el, at[aSrc], "src", sn);
             auto colon = src.find(':');
             if (colon != std::string::npos) {
-                auto at = lib_->atlases_.find(src.substr(0, colon));
-                if (at == lib_->atlases_.end()) fail(item.line, sn, "no atlas " + src.substr(0, colon) + " for image " + src);
-                item.texture = at->second->getTexture(src.substr(colon + 1));
+                auto found = lib_->atlases_.find(src.substr(0, colon));
+                if (found == lib_->atlases_.end()) fail(item.line, sn, "no atlas " + src.substr(0, colon) + " for image " + src);
+                item.texture = found->second->getTexture(src.substr(colon + 1));
                 if (!item.texture) fail(item.line, sn, "atlas " + src.substr(0, colon) + " has no texture " + src.substr(colon + 1));
             } else {
                 auto bm = lib_->bitmaps_.find(src);
                 if (bm == lib_->bitmaps_.end()) fail(item.line, sn, "no bitmap " + src);
                 item.texture = bm->second;
             }
-        } else if (n == "text") {
-            allow(el, {KORVELO_COMMON, "width", "height", "font", "size", "color", "bold", "align", "leading", "multiline",
-                       "wordWrap", "autoSize", "input", "password", "maxChars", "restrict", "html"}, sn);
+        } else if (text) {
             item.kind = ClipItem::Kind::Text;
-            item.width = extent(el, "width", 100, sn);
-            item.height = extent(el, "height", 20, sn);
+            item.width = extent(el, at[aWidth], "width", 100, sn);
+            item.height = extent(el, at[aHeight], "height", 20, sn);
             auto& t = item.text;
-            t.font = el.attribute("font").value();
-            t.size = number(el, "size", 12, sn);
+            t.font = at[aFont].value();
+            t.size = number(el, at[aSize], "size", 12, sn);
             if (!(t.size > 0) || t.size > 512) fail(item.line, sn, "text size must be above 0 and at most 512");
-            if (el.attribute("color")) t.color = colour(el, "color", sn);
-            t.bold = flag(el, "bold", false, sn);
-            t.align = el.attribute("align") ? el.attribute("align").value() : "left";
+            if (at[aColor]) t.color = colour(el, at[aColor], "color", sn);
+            t.bold = flag(el, at[aBold], "bold", false, sn);
+            t.align = at[aAlign] ? at[aAlign].value() : "left";
             if (t.align != "left" && t.align != "center" && t.align != "right") fail(item.line, sn, "align=\"" + t.align + "\"");
-            t.leading = number(el, "leading", 0, sn);
-            t.multiline = flag(el, "multiline", false, sn);
-            t.wordWrap = flag(el, "wordWrap", false, sn);
-            t.autoSize = el.attribute("autoSize") ? el.attribute("autoSize").value() : "none";
+            t.leading = number(el, at[aLeading], "leading", 0, sn);
+            t.multiline = flag(el, at[aMultiline], "multiline", false, sn);
+            t.wordWrap = flag(el, at[aWordWrap], "wordWrap", false, sn);
+            t.autoSize = at[aAutoSize] ? at[aAutoSize].value() : "none";
             if (t.autoSize != "none" && t.autoSize != "left" && t.autoSize != "center" && t.autoSize != "right")
                 fail(item.line, sn, "autoSize=\"" + t.autoSize + "\"");
-            t.input = flag(el, "input", false, sn);
-            t.password = flag(el, "password", false, sn);
-            t.maxChars = integer(el, "maxChars", 0, sn);
-            t.restrict = el.attribute("restrict").value();
-            t.html = flag(el, "html", false, sn);
+            t.input = flag(el, at[aInput], "input", false, sn);
+            t.password = flag(el, at[aPassword], "password", false, sn);
+            t.maxChars = integer(el, at[aMaxChars], "maxChars", 0, sn);
+            t.restrict = at[aRestrict].value();
+            t.html = flag(el, at[aHtml], "html", false, sn);
             t.text = el.text().get();
-        } else if (n == "clip") {
-            allow(el, {KORVELO_COMMON, "symbol", "frame", "playing"}, sn);
-            item.kind = ClipItem::Kind::Clip;
-            item.symbol = required(el, "symbol", sn);
-            item.startFrame = integer(el, "frame", 1, sn);
-            item.playing = flag(el, "playing", true, sn);
-            clipRefs_.push_back({sn, item.symbol, item.line, cur_});
         } else {
-            fail(item.line, sn, "unknown element <" + n + ">");
+            item.kind = ClipItem::Kind::Clip;
+            item.symbol = required(el, at[aSymbol], "symbol", sn);
+            item.startFrame = integer(el, at[aFrame], "frame", 1, sn);
+            item.playing = flag(el, at[aPlaying], "playing", true, sn);
+            clipRefs_.push_back({sn, item.symbol, item.line, cur_});
         }
-#undef KORVELO_COMMON
-#undef KORVELO_SHADOW
         return item;
     }
 
@@ -662,6 +777,11 @@ bool ClipPackBuilder::done() const { return failed_ || parser_->done(); }
 
 std::shared_ptr<ClipLibrary> ClipPackBuilder::library() const {
     return failed_ || !parser_->done() ? nullptr : parser_->library();
+}
+
+void ClipLibrary::preparePictures() const {
+    for (const auto& [id, atlas] : atlases_) atlas->texture()->source()->prepare();
+    for (const auto& [id, bitmap] : bitmaps_) bitmap->source()->prepare();
 }
 
 std::vector<std::string> ClipLibrary::symbolNames() const {

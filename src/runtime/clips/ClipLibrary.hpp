@@ -54,6 +54,10 @@
 // error naming both places, and so is including a file twice. An included
 // file's symbols may use the atlases and pictures of every file of the pack.
 //
+// Pictures (atlases' and bitmaps') are read and checked with the pack (see
+// runtime/display/PictureFile.hpp) and decoded when first drawn, or ahead
+// of that by preparePictures.
+//
 // The loader checks the whole pack and throws ClipError with the file (an
 // included one by its path from the main file's folder), the line, the
 // symbol and the problem. ClipPackBuilder does the same a piece at a time.
@@ -187,6 +191,10 @@ public:
     [[nodiscard]] const std::string& file() const { return file_; }
     /// Frames per second of the pack (0: the display's rate).
     [[nodiscard]] double fps() const { return fps_; }
+    /// The pack's atlas and bitmap pictures are checked when it loads and
+    /// decoded when first drawn; this decodes those not decoded yet, ahead
+    /// of the frames that will show them.
+    void preparePictures() const;
 
     /// A new clip of a symbol: an instance of the class registered for the
     /// symbol's name, else a plain MovieClip. Throws ClipError for a symbol

@@ -30,6 +30,24 @@ std::shared_ptr<TextureSource> TextureSource::fromFile(const std::string& path, 
     return s;
 }
 
+std::shared_ptr<TextureSource> TextureSource::fromPicture(std::shared_ptr<const PictureFile> picture, double scale) {
+    if (!picture) return nullptr;
+    auto s = std::shared_ptr<TextureSource>(new TextureSource());
+    s->id_ = g_nextSourceId++;
+    s->pw_ = picture->width();
+    s->ph_ = picture->height();
+    s->scale_ = scale > 0 ? scale : 1;
+    s->deferred_ = true;
+    s->restorer_ = [picture = std::move(picture)]() -> std::optional<PixelMap> { return picture->decode(); };
+    return s;
+}
+
+void TextureSource::prepare() {
+    if (!deferred_ || disposed_) return;
+    deferred_ = false;
+    pixels_ = restorer_();
+}
+
 std::optional<PixelMap> TextureSource::pixelsForUpload() const {
     if (disposed_) return std::nullopt;
     if (pixels_) return *pixels_;
@@ -38,6 +56,7 @@ std::optional<PixelMap> TextureSource::pixelsForUpload() const {
 }
 
 void TextureSource::uploaded() {
+    deferred_ = false;
     if (!keep_ && restorer_) pixels_.reset();
 }
 

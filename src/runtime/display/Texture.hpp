@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/display/Geometry.hpp"
+#include "runtime/display/PictureFile.hpp"
 #include "runtime/display/PixelMap.hpp"
 
 namespace rt {
@@ -34,6 +35,9 @@ public:
     /// Loads a picture file; null when it cannot be decoded. The file is the
     /// restorer, so the pixels can be dropped after upload.
     static std::shared_ptr<TextureSource> fromFile(const std::string& path, double scale = 1, bool keepPixels = false);
+    /// A source over a checked picture file, decoded when first uploaded
+    /// or prepared; the file's bytes are the restorer.
+    static std::shared_ptr<TextureSource> fromPicture(std::shared_ptr<const PictureFile> picture, double scale = 1);
 
     [[nodiscard]] std::uint64_t id() const { return id_; }
     [[nodiscard]] int pixelWidth() const { return pw_; }
@@ -49,6 +53,12 @@ public:
     std::optional<PixelMap> pixelsForUpload() const;
     /// Called by the renderer after uploading.
     void uploaded();
+    /// Decodes a source made from a picture file now, unless it was decoded
+    /// before (prepared or uploaded), so that the frame that first draws it
+    /// only uploads.
+    void prepare();
+    /// False while a source made from a picture file waits for its first decode.
+    [[nodiscard]] bool decoded() const { return !deferred_; }
 
     /// Sets how the pixels come back after the renderer loses its textures.
     void setRestorer(std::function<std::optional<PixelMap>()> r) { restorer_ = std::move(r); }
@@ -66,6 +76,7 @@ private:
     double scale_ = 1;
     bool keep_ = false;
     bool disposed_ = false;
+    bool deferred_ = false;
     std::optional<PixelMap> pixels_;
     std::function<std::optional<PixelMap>()> restorer_;
 };

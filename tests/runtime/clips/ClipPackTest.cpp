@@ -16,6 +16,7 @@
 #include "runtime/display/SdlRenderer.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/text/TextField.hpp"
+#include "support/PictureFiles.hpp"
 
 using namespace rt;
 
@@ -612,6 +613,56 @@ TEST(ClipPack, BuilderReadsOneFileOrPicturePerStep) {
     EXPECT_TRUE(broken.done());
     EXPECT_EQ(broken.step(), 0u);
     EXPECT_FALSE(broken.library());
+}
+
+// The pack's pictures are checked as it loads, so a missing or broken one
+// stops the load at the element naming it; a good one waits undecoded
+// until it is drawn or the pack's pictures are prepared.
+TEST(ClipPack, PicturesAreCheckedAtLoadAndDecodedWhenPrepared) {
+    struct Case {
+        const char* what;
+        testing_support::Bytes bytes;  // the picture's file; empty what: missing
+    };
+    std::vector<Case> cases;
+    for (auto& b : testing_support::brokenPictures(PixelMap(4, 2, 0xFF1F7A8C))) cases.push_back({b.what, b.bytes});
+    cases.push_back({"missing", {}});
+    for (const bool inAtlas : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(inAtlas ? "atlas picture " : "bitmap ") + c.what);
+            PackFolder f;
+            writeAtlas(f, "content/clips/icons.xml");
+            const auto picture = std::filesystem::path(f.path("content/clips/icons.png"));
+            if (std::string(c.what) == "missing") std::filesystem::remove(picture);
+            else testing_support::writeBytes(picture, c.bytes);
+            f.write("content/library.xml", std::string("<clips>\n<include file=\"clips/hud.xml\"/></clips>"));
+            f.write("content/clips/hud.xml", inAtlas ? "<clips>\n\n<atlas id=\"icons\" file=\"icons.xml\"/></clips>"
+                                                     : "<clips>\n\n<bitmap id=\"icons\" file=\"icons.png\"/></clips>");
+            try {
+                ClipLibrary::load(f.path("content/library.xml"));
+                ADD_FAILURE() << "loaded";
+            } catch (const ClipError& e) {
+                EXPECT_EQ(e.file(), "clips/hud.xml");
+                EXPECT_EQ(e.line(), 3);
+                EXPECT_NE(std::string(e.what()).find(inAtlas ? "cannot load atlas picture icons.png"
+                                                             : "cannot load picture icons.png"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+
+    PackFolder f;
+    writeThreeFilePack(f);
+    auto l = ClipLibrary::load(f.path("content/library.xml"));
+    auto pic = l->create("McIcon")->childAs<Image>("pic");
+    ASSERT_TRUE(pic);
+    const auto& source = pic->texture()->source();
+    EXPECT_EQ(source->pixelWidth(), 4) << "the size comes from the picture's header";
+    EXPECT_FALSE(source->decoded());
+    l->preparePictures();
+    ASSERT_TRUE(source->decoded());
+    ASSERT_TRUE(source->pixels());
+    EXPECT_EQ(source->pixels()->bytes(), PixelMap(4, 2, 0xFF1F7A8C).bytes());
 }
 
 TEST(ClipPack, BrokenIncludesNameTheFileAndBothPlaces) {

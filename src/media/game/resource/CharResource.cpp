@@ -16,13 +16,12 @@ std::string loadText(Resource r) {
     return std::move(*text);
 }
 
-std::shared_ptr<const rt::PixelMap> loadPicture(Resource r) {
+std::shared_ptr<const rt::PictureFile> loadPicture(Resource r) {
     std::string error;
     auto bytes = rt::io::readBytes(r.path, &error);
-    if (!bytes) throw std::runtime_error("character pack: " + error);
-    auto pixels = rt::PixelMap::decode(bytes->data(), bytes->size());
-    if (!pixels) throw std::runtime_error("character pack: '" + std::string(r.path) + "' is no picture");
-    return std::make_shared<const rt::PixelMap>(std::move(*pixels));
+    auto picture = bytes ? rt::PictureFile::check(std::move(*bytes), std::string(r.path), &error) : nullptr;
+    if (!picture) throw std::runtime_error("character pack: " + error);
+    return picture;
 }
 
 template <class Front, class Back, class Side>
@@ -50,7 +49,18 @@ CharResource::CharResource(std::string name_, std::string viewState_, Resource s
 }
 
 void CharResource::setSkeletonData(Resource r) { skeletonData_ = loadText(r); }
-void CharResource::setTextureData(Resource r) { textureData_ = loadPicture(r); }
+void CharResource::setTextureData(Resource r) {
+    picture_ = loadPicture(r);
+    textureData_.reset();
+}
+
+const std::shared_ptr<const rt::PixelMap>& CharResource::textureData() const {
+    if (!textureData_ && picture_) {
+        textureData_ = std::make_shared<const rt::PixelMap>(picture_->decode());
+        picture_.reset();
+    }
+    return textureData_;
+}
 void CharResource::setTextureJSONData(Resource r) { textureJSONData_ = loadText(r); }
 
 std::vector<CharResource::Kind> CharResource::startupKinds() {

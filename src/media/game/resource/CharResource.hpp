@@ -3,12 +3,17 @@
 // the skeleton description, the decoded picture and the atlas description
 // of one pack holder, loaded when the record is made, with the pack's
 // armature name, its view ("front", "back" or "side") and its scales.
+//
+// The picture file is read and checked when it is loaded (a missing or
+// broken one throws there); its pixels are decoded once, on the first read
+// of textureData or by prepare, and kept from then on.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "media/Resource.hpp"
+#include "runtime/display/PictureFile.hpp"
 #include "runtime/display/PixelMap.hpp"
 
 namespace korvelo {
@@ -23,9 +28,14 @@ public:
     /// Skeleton JSON text.
     [[nodiscard]] const std::string& skeletonData() const { return skeletonData_; }
     void setSkeletonData(Resource r);
-    /// The decoded picture.
-    [[nodiscard]] const std::shared_ptr<const rt::PixelMap>& textureData() const { return textureData_; }
+    /// The decoded picture (decoded here on the first read unless prepared).
+    [[nodiscard]] const std::shared_ptr<const rt::PixelMap>& textureData() const;
     void setTextureData(Resource r);
+    /// Decodes the picture now if it has not been, so that the first figure
+    /// made from the record does not.
+    void prepare() const { static_cast<void>(textureData()); }
+    /// Whether the picture has been decoded.
+    [[nodiscard]] bool prepared() const { return textureData_ != nullptr; }
     /// Atlas JSON text.
     [[nodiscard]] const std::string& textureJSONData() const { return textureJSONData_; }
     void setTextureJSONData(Resource r);
@@ -51,7 +61,8 @@ public:
 
 private:
     std::string skeletonData_;
-    std::shared_ptr<const rt::PixelMap> textureData_;
+    mutable std::shared_ptr<const rt::PictureFile> picture_;
+    mutable std::shared_ptr<const rt::PixelMap> textureData_;
     std::string textureJSONData_;
 };
 
