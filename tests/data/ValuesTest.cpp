@@ -70,7 +70,9 @@ TEST(NumericReading, ToInt32TruncatesAndWraps) {
     };
     const Case cases[] = {
         {4.5, 4},          {-4.5, -4}, {kNaN, 0},         {INFINITY, 0}, {2147483648.0, -2147483647 - 1},
-        {4294967297.0, 1}, {-1, -1},   {1e20, 1661992960}};
+        {4294967297.0, 1}, {-1, -1},   {1e20, 1661992960},
+        // the edges of what fits without wrapping
+        {2147483647.9, 2147483647}, {-2147483648.9, -2147483647 - 1}, {-2147483649.0, 2147483647}, {-0.5, 0}};
     for (const auto& c : cases) EXPECT_EQ(toInt32(c.in), c.out) << c.in;
 }
 

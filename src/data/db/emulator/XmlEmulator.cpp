@@ -162,10 +162,17 @@ class Reader {
 
     /// The same, for an element whose kind was looked up already.
     Value convert(const pugi::xml_node& element, std::size_t kind, std::size_t depth);
+    Value convertRecord(const pugi::xml_node& element, const RecordType& type, std::size_t depth);
+    /// Converts the child elements in order, handing each to
+    /// `take(kind, child, converted)`, until a child text ends the element:
+    /// answers that text (an empty node when none does).
+    template <class Take>
+    pugi::xml_node eachChild(const pugi::xml_node& element, std::size_t depth, Take&& take);
     std::size_t kindOf(const pugi::xml_node& element);
     const FieldInfo* memberField(std::size_t kind, const RecordType& type);
     Layout& layoutOf(const RecordType& type);
-    void applyAttributes(const pugi::xml_node& element, pugi::xml_attribute first, DataRecord& record);
+    void applyAttributes(const pugi::xml_node& element, pugi::xml_attribute first, const RecordType& type,
+                         DataRecord& record);
     static void remember(std::vector<Slot>& slots, std::size_t n, const RecordType& type, const char* name);
     void applyAttributeNoted(const pugi::xml_node& element, DataRecord& record, const FieldInfo& f,
                              const pugi::xml_attribute& a);
@@ -268,8 +275,8 @@ void Reader::applyAttributeNoted(const pugi::xml_node& element, DataRecord& reco
     }
 }
 
-void Reader::applyAttributes(const pugi::xml_node& element, pugi::xml_attribute first, DataRecord& record) {
-    const RecordType& type = record.recordType();
+void Reader::applyAttributes(const pugi::xml_node& element, pugi::xml_attribute first, const RecordType& type,
+                             DataRecord& record) {
     std::vector<Slot>& slots = layoutOf(type).slots;
     std::size_t n = 0;
     for (pugi::xml_attribute a = first; a; a = a.next_attribute(), ++n) {
@@ -296,55 +303,45 @@ void Reader::remember(std::vector<Slot>& slots, std::size_t n, const RecordType&
     slot.field = f && f->writable() ? f : nullptr;
 }
 
-Value Reader::convert(const pugi::xml_node& element, std::size_t kindIndex, std::size_t depth) {
-    if (depth > XmlEmulator::kMaxDepth)
-        throw DataError("XML element <" + std::string(element.name()) + "> is nested too deeply");
-
-    // What the element becomes is made when a child element or an attribute
-    // needs it: an element that holds a text, or nothing, needs none.
-    const Kind& kind = kinds_[kindIndex];
-    const RecordType* type = kind.type;  // (`kind` does not outlive the next lookup)
-    const bool array = kind.array;
-    Value target;  // null until made
-    DataRecord* record = nullptr;
-    auto make = [&] {
-        if (!target.isNull()) return;
-        if (type) {
-            std::shared_ptr<DataRecord> made = type->create(arena_);
-            record = made.get();
-            target = Value(std::shared_ptr<rt::Record>(std::move(made)));
-        } else if (array) {
-            target = Value(typedList());
-        } else {
-            target = Value::object();
-        }
-    };
-
+template <class Take>
+pugi::xml_node Reader::eachChild(const pugi::xml_node& element, std::size_t depth, Take&& take) {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         const pugi::xml_node_type t = child.type();
         if (!counts(child, t)) continue;
-        if (t != pugi::node_element) {
-            if (notes_) noteTextEnding(element, type, !target.isNull());
-            return Value(std::string_view(child.value()));
-        }
-        make();
+        if (t != pugi::node_element) return child;
         const std::size_t childKind = kindOf(child);
-        const Value converted = convert(child, childKind, depth + 1);
-        if (record) {
-            const FieldInfo* f = memberField(childKind, *type);
-            if (notes_) noteChild(child, *type, f, converted);
-            applyChild(*record, f, kinds_[childKind].member, converted);
-        } else {
+        take(childKind, child, convert(child, childKind, depth + 1));
+    }
+    return {};
+}
+
+Value Reader::convert(const pugi::xml_node& element, std::size_t kindIndex, std::size_t depth) {
+    if (depth > XmlEmulator::kMaxDepth)
+        throw DataError("XML element <" + std::string(element.name()) + "> is nested too deeply");
+    const Kind& kind = kinds_[kindIndex];
+    if (kind.type) return convertRecord(element, *kind.type, depth);
+
+    // The list or object is made when a child element or an attribute needs
+    // it: an element that holds a text, or nothing, needs none.
+    const bool array = kind.array;  // (`kind` does not outlive the next lookup)
+    Value target;  // null until made
+    auto make = [&] {
+        if (target.isNull()) target = array ? Value(typedList()) : Value::object();
+    };
+    const pugi::xml_node text =
+        eachChild(element, depth, [&](std::size_t childKind, const pugi::xml_node&, const Value& converted) {
+            make();
             applyChild(target, kinds_[childKind].member, converted);
-        }
+        });
+    if (text) {
+        if (notes_) noteTextEnding(element, nullptr, !target.isNull());
+        return Value(std::string_view(text.value()));
     }
 
     const pugi::xml_attribute first = element.first_attribute();
-    if (!first) return target.isNull() ? Value("") : target;
+    if (!first) return target.isNull() ? Value("") : std::move(target);
     make();
-    if (record) {
-        applyAttributes(element, first, *record);
-    } else if (target.isObject()) {
+    if (target.isObject()) {
         auto& obj = *target.asObject();
         for (pugi::xml_attribute a = first; a; a = a.next_attribute())
             obj.set(a.name(), Value(std::string_view(a.value())));
@@ -353,6 +350,29 @@ Value Reader::convert(const pugi::xml_node& element, std::size_t kindIndex, std:
              "attributes of <" + std::string(element.name()) + "> are not read: a list keeps no named texts");
     }
     return target;
+}
+
+// A record is made, like a list or object, only when a child element or an
+// attribute needs it.
+Value Reader::convertRecord(const pugi::xml_node& element, const RecordType& type, std::size_t depth) {
+    std::shared_ptr<DataRecord> record;
+    const pugi::xml_node text = eachChild(
+        element, depth, [&](std::size_t childKind, const pugi::xml_node& child, const Value& converted) {
+            if (!record) record = type.create(arena_);
+            const FieldInfo* f = memberField(childKind, type);
+            if (notes_) noteChild(child, type, f, converted);
+            applyChild(*record, f, kinds_[childKind].member, converted);
+        });
+    if (text) {
+        if (notes_) noteTextEnding(element, &type, record != nullptr);
+        return Value(std::string_view(text.value()));
+    }
+
+    const pugi::xml_attribute first = element.first_attribute();
+    if (!first) return record ? Value(std::move(record)) : Value("");
+    if (!record) record = type.create(arena_);
+    applyAttributes(element, first, type, *record);
+    return Value(std::move(record));
 }
 
 void Reader::noteTextEnding(const pugi::xml_node& element, const RecordType* type, bool hadChildren) {
@@ -376,6 +396,19 @@ void Reader::noteChild(const pugi::xml_node& child, const RecordType& type, cons
     }
 }
 
+// A node as an item of a list: a text as itself, an element converted.
+Value item(Reader& reader, const pugi::xml_node& n) {
+    return isText(n) ? Value(std::string_view(n.value())) : reader.convert(n, 0);
+}
+
+// How many children `element` has (a data file's thousand rows are reserved
+// for at once).
+std::size_t childCount(const pugi::xml_node& element) {
+    std::size_t n = 0;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++n;
+    return n;
+}
+
 }  // namespace
 
 Value XmlEmulator::convertObject(const pugi::xml_node& element, ReadNotes* notes) {
@@ -386,20 +419,22 @@ Value XmlEmulator::convertArray(const std::vector<pugi::xml_node>& nodes, ReadNo
     auto out = typedList();
     out->items.reserve(nodes.size());
     Reader reader(notes);
-    for (const auto& n : nodes) {
-        if (isText(n))
-            out->items.emplace_back(std::string_view(n.value()));
-        else
-            out->items.push_back(reader.convert(n, 0));
-    }
+    for (const auto& n : nodes) out->items.push_back(item(reader, n));
+    return Value(out);
+}
+
+Value XmlEmulator::convertChildren(const pugi::xml_node& element, ReadNotes* notes) {
+    auto out = typedList();
+    out->items.reserve(childCount(element));
+    Reader reader(notes);
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (counts(child)) out->items.push_back(item(reader, child));
     return Value(out);
 }
 
 std::vector<pugi::xml_node> XmlEmulator::childNodes(const pugi::xml_node& element) {
     std::vector<pugi::xml_node> out;
-    std::size_t n = 0;  // (a data file's thousand rows are reserved for at once)
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++n;
-    out.reserve(n);
+    out.reserve(childCount(element));
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
         if (counts(child)) out.push_back(child);
     return out;

@@ -43,6 +43,9 @@ class XmlEmulator {
     static rt::Value convertObject(const pugi::xml_node& element, ReadNotes* notes = nullptr);
     /// A new list with one converted item per node, in order.
     static rt::Value convertArray(const std::vector<pugi::xml_node>& nodes, ReadNotes* notes = nullptr);
+    /// The same as convertArray(childNodes(element)), without collecting the
+    /// nodes first: a data file's rows.
+    static rt::Value convertChildren(const pugi::xml_node& element, ReadNotes* notes = nullptr);
     /// The nodes the reader sees under `element`: elements and non-blank
     /// texts; comments, processing instructions and blank texts are no nodes.
     static std::vector<pugi::xml_node> childNodes(const pugi::xml_node& element);

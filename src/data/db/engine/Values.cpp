@@ -117,6 +117,8 @@ double toNumber(const Value& v) {
 }
 
 std::int32_t toInt32(double d) {
+    // (What fits needs no wrapping: the content's whole numbers.)
+    if (d > -2147483649.0 && d < 2147483648.0) return static_cast<std::int32_t>(d);
     if (!std::isfinite(d)) return 0;
     const double t = std::trunc(d);
     const double m = std::fmod(t, 4294967296.0);

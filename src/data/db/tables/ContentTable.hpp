@@ -83,12 +83,21 @@ class ContentTable : public DBTableScheme {
     static std::shared_ptr<ContentTable> fill(dorvu_db scope, rt::List&& rows) {
         auto t = table(scope);
         auto& items = t->rows()->items;
+        // Rows of exactly this record type, as good as all of them, need no
+        // lookup of their type's name.
+        const auto ownType = [](const Value& row) {
+            return row.isRecord() && row.asRecord() && typeid(*row.asRecord()) == typeid(Rec);
+        };
+        // The first fill of a table, as every content table has, takes the
+        // list's storage whole.
+        if (items.empty() && std::all_of(rows.items.begin(), rows.items.end(), ownType)) {
+            items = std::move(rows.items);
+            return t;
+        }
         if (const std::size_t needed = items.size() + rows.items.size(); needed > items.capacity())
             items.reserve(std::max(needed, 2 * items.capacity()));
         for (auto& row : rows.items) {
-            // Rows of exactly this record type, as good as all of them, need
-            // no lookup of their type's name.
-            if (row.isRecord() && row.asRecord() && typeid(*row.asRecord()) == typeid(Rec))
+            if (ownType(row))
                 items.push_back(std::move(row));
             else
                 pushChecked(*t->rows(), std::move(row));

@@ -70,8 +70,7 @@ void DataBase::initTables(const std::vector<pugi::xml_node>& roots, ReadNotes* n
         const bool known = std::find(r.tableNames.begin(), r.tableNames.end(), name) != r.tableNames.end();
         const TableType* type = known ? tableClass(name) : nullptr;
         if (!type) throw DataError("Not Found any providers for " + std::string(name));
-        const std::vector<pugi::xml_node> nodes = XmlEmulator::childNodes(root);
-        const Value rows = XmlEmulator::convertArray(nodes, notes);
+        const Value rows = XmlEmulator::convertChildren(root, notes);
         const Table table = type->table(dorvu_db{});
         const int before = table->size();
         try {
@@ -79,6 +78,7 @@ void DataBase::initTables(const std::vector<pugi::xml_node>& roots, ReadNotes* n
         } catch (const TypeError& e) {
             // The fill appends in order up to the row it refuses.
             const auto refused = static_cast<std::size_t>(table->size() - before);
+            const std::vector<pugi::xml_node> nodes = XmlEmulator::childNodes(root);
             if (refused < nodes.size()) throw RowError(e.what(), nodes[refused]);
             throw;
         }
