@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -104,7 +106,8 @@ TEST_F(Registry, FillAppendsAndRefusesForeignRows) {
     EXPECT_EQ(DataBase::table("Spots")->size(), 0);
 
     // Rows of a derived record type take their place among the table's own.
-    DataBase::initTables(parse({R"(<Spots><Spot x="2"/><CornerSpot x="3" corner="1"/><Spot x="4"/></Spots>)"}));
+    DataBase::initTables(
+        parse({R"(<Spots><Spot x="2"/><CornerSpot x="3" corner="1"/><Spot x="4"/></Spots>)"}));
     auto spots = DataBase::table("Spots");
     ASSERT_EQ(spots->size(), 3);
     EXPECT_EQ((*spots)[1].recordAs<testrec::CornerSpot>()->corner, 1);
@@ -116,6 +119,82 @@ TEST_F(Registry, FillAppendsAndRefusesForeignRows) {
           R"(<Spots><Spot x="2"/>loose text</Spots>)", R"(<Spots><Unknown a="1"/></Spots>)"}) {
         EXPECT_THROW(DataBase::initTables(parse({bad})), TypeError) << bad;
     }
+}
+
+namespace {
+
+// A row with every declared property it can read, records and lists
+// followed into, for comparing rows read on two ways.
+std::string described(const Value& v) {
+    if (v.isList()) {
+        std::string out = "[";
+        for (const auto& item : v.asList()->items) out += described(item) + ",";
+        return out + "]";
+    }
+    const auto* record = v.isRecord() ? dynamic_cast<const DataRecord*>(v.asRecord().get()) : nullptr;
+    if (!record) return rt::toJson(v);
+    std::string out = std::string(record->typeName()) + "{";
+    for (const auto& f : record->recordType().fields())
+        if (f.readable()) out += f.name + ":" + described(f.read(*record)) + ",";
+    return out + "}";
+}
+
+}  // namespace
+
+TEST_F(Registry, FilledRowsAreTheRowsTheReaderConverts) {
+    // Rows that take every way through the reader: derived types, comments
+    // and CDATA between rows, children before attributes, attributes in a
+    // changing order and unknown ones, JSON, Booleans and wrapping numbers.
+    const char* files[] = {
+        R"(<Spots version="2"><Spot x="2" label="a"/><!-- a comment --><CornerSpot corner="1" x="3"/>
+             <Spot label="b" y="9" x="4"/><CornerSpot x="5"/></Spots>)",
+        R"(<Garments><Garment garmentId="1" garmentName="Keten gömlek, uzun kollu" enabled="TRUE" note="yes"
+               tags="{&quot;a&quot;:[1,{&quot;b&quot;:null}]}"/>
+             <Garment stock="4294967297" price=".5" garmentId="2" colour="red" tags="{broken"/>
+             <Garment><garmentName><![CDATA[Kot & ceket]]></garmentName><Price>12.5</Price></Garment>
+             <Garment garmentId="3" garmentName="" stock="-7.9" enabled="N"/></Garments>)",
+        R"(<Holders><Holder holderName="h"><Spot x="2"/><spots><Spot x="1"/><CornerSpot x="3" corner="2"/></spots>
+             </Holder><Holder holderName="only"/><Holder><cells><Spot y="4"/></cells></Holder></Holders>)",
+    };
+    for (const char* file : files) {
+        const pugi::xml_node root = parse({file}).front();
+        const Value read = XmlEmulator::convertArray(XmlEmulator::childNodes(root));
+        std::vector<std::string> expected;
+        for (const auto& row : read.asList()->items) expected.push_back(described(row));
+
+        // Read into the empty table, then once more after the rows it holds.
+        const auto table = DataBase::table(root.name());
+        for (std::size_t fill = 1; fill <= 2; ++fill) {
+            DataBase::initTables({root});
+            ASSERT_EQ(static_cast<std::size_t>(table->size()), fill * expected.size()) << file;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(described((*table)[static_cast<long long>((fill - 1) * expected.size() + i)]),
+                          expected[i])
+                    << "row " << i << " of fill " << fill << " in " << file;
+        }
+    }
+}
+
+TEST_F(Registry, AReadKeepsTheTablesRowListAndWhatItHeld) {
+    auto spots = DataBase::table("Spots");
+    const auto list = spots->rows();
+    DataBase::initTables(parse({R"(<Spots><Spot x="2"/><Spot x="4"/></Spots>)"}));
+    EXPECT_EQ(spots->rows(), list) << "whoever holds the row list sees the rows";
+    EXPECT_EQ(list->items.size(), 2u);
+    EXPECT_THROW(spots->push(std::make_shared<Garment>()), TypeError) << "the list stays typed";
+
+    // A refused row keeps the rows before it; a row that fails to convert
+    // keeps the whole file out.
+    EXPECT_THROW(
+        DataBase::initTables(parse({R"(<Spots><Spot x="6"/><Garment garmentId="1"/><Spot x="8"/></Spots>)"})),
+        TypeError);
+    ASSERT_EQ(spots->size(), 3);
+    EXPECT_EQ((*spots)[2].recordAs<Spot>()->x, 3);
+    auto holders = DataBase::table("Holders");
+    EXPECT_THROW(DataBase::initTables(parse(
+                     {R"(<Holders><Holder holderName="a"/><Holder><Spot>text</Spot></Holder></Holders>)"})),
+                 TypeError);
+    EXPECT_EQ(holders->size(), 0);
 }
 
 TEST_F(Registry, AttributeConversionRules) {

@@ -323,7 +323,8 @@ Value Reader::convert(const pugi::xml_node& element, std::size_t kindIndex, std:
 
     // The list or object is made when a child element or an attribute needs
     // it: an element that holds a text, or nothing, needs none.
-    const bool array = kind.array;  // (`kind` does not outlive the next lookup)
+    // (`kind` does not outlive the next lookup.)
+    const bool array = kind.array;
     Value target;  // null until made
     auto make = [&] {
         if (target.isNull()) target = array ? Value(typedList()) : Value::object();
