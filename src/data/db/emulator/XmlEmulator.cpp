@@ -238,8 +238,9 @@ Reader::Layout& Reader::layoutOf(const RecordType& type) {
         }
     }
     lastLayout_ = layouts_.size();
-    layouts_.push_back(Layout{&type, {}});
-    return layouts_.back();
+    Layout& layout = layouts_.emplace_back(Layout{&type, {}});
+    layout.slots.reserve(type.fields().size());  // (rows mostly set every field)
+    return layout;
 }
 
 void Reader::note(const pugi::xml_node& element, const RecordType* type, std::string name,

@@ -86,18 +86,22 @@ double readNumber(const char* text) {
     const bool negative = *text == '-';
     const char* p = text + (negative ? 1 : 0);
     std::uint64_t n = 0;  // wraps harmlessly past 15 digits, which are not used
-    const char* digits = p;
-    while (isDigit(*p)) n = n * 10 + static_cast<unsigned>(*p++ - '0');
-    std::ptrdiff_t count = p - digits, decimals = 0;
+    const auto digitsFrom = [&p, &n] {
+        const char* start = p;
+        for (unsigned digit; (digit = static_cast<unsigned char>(*p) - '0') < 10; ++p) n = n * 10 + digit;
+        return p - start;
+    };
+    std::ptrdiff_t count = digitsFrom(), decimals = 0;
     if (*p == '.') {
-        const char* fraction = ++p;
-        while (isDigit(*p)) n = n * 10 + static_cast<unsigned>(*p++ - '0');
-        decimals = p - fraction;
+        ++p;
+        decimals = digitsFrom();
         count += decimals;
     }
     if (*p != '\0' || count == 0 || count > 15) return readNumber(std::string_view(text));
-    // (Most are whole numbers, which need no division.)
-    const double d = decimals == 0 ? static_cast<double>(n) : static_cast<double>(n) / kTens[decimals];
+    // (Up to 15 digits fit a signed whole number. Most are whole numbers,
+    // which need no division.)
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(n));
+    const double d = decimals == 0 ? whole : whole / kTens[decimals];
     return negative ? -d : d;
 }
 
