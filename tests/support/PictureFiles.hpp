@@ -44,21 +44,22 @@ inline Bytes pngBytes(const rt::PixelMap& pixels) {
     return bytes;
 }
 
+/// The length of the data of the chunk that starts at `chunk`.
+inline std::uint32_t chunkLength(const Bytes& png, std::size_t chunk) {
+    return (std::uint32_t(png[chunk]) << 24) | (std::uint32_t(png[chunk + 1]) << 16) |
+           (std::uint32_t(png[chunk + 2]) << 8) | png[chunk + 3];
+}
+
 /// Where the first chunk of a type starts (its length field); 0 if none.
 inline std::size_t chunkAt(const Bytes& png, const char* type) {
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::uint32_t length = (std::uint32_t(png[at]) << 24) | (std::uint32_t(png[at + 1]) << 16) |
-                                     (std::uint32_t(png[at + 2]) << 8) | png[at + 3];
+    for (std::size_t at = 8; at + 12 <= png.size(); at += 12 + chunkLength(png, at))
         if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
-        at += 12 + length;
-    }
     return 0;
 }
 
 /// Sets a chunk's checksum to match what it holds.
 inline void mendChecksum(Bytes& png, std::size_t chunk) {
-    const std::uint32_t length = (std::uint32_t(png[chunk]) << 24) | (std::uint32_t(png[chunk + 1]) << 16) |
-                                 (std::uint32_t(png[chunk + 2]) << 8) | png[chunk + 3];
+    const std::uint32_t length = chunkLength(png, chunk);
     const auto crc = static_cast<std::uint32_t>(crc32(0, &png[chunk + 4], length + 4));
     for (int i = 0; i < 4; ++i) png[chunk + 8 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
 }
@@ -105,8 +106,7 @@ inline std::vector<BrokenPicture> brokenPictures(const rt::PixelMap& pixels) {
 inline Bytes undecodablePng(const rt::PixelMap& pixels) {
     Bytes png = pngBytes(pixels);
     const std::size_t data = chunkAt(png, "IDAT");
-    const std::uint32_t length = (std::uint32_t(png[data]) << 24) | (std::uint32_t(png[data + 1]) << 16) |
-                                 (std::uint32_t(png[data + 2]) << 8) | png[data + 3];
+    const std::uint32_t length = chunkLength(png, data);
     for (std::uint32_t i = 2; i < length; ++i) png[data + 8 + i] = 0xFF;  // past the stream's header
     mendChecksum(png, data);
     return png;
