@@ -105,6 +105,7 @@ std::shared_ptr<const PictureFile> PictureFile::check(std::vector<std::uint8_t> 
         return nullptr;
     };
     auto picture = std::shared_ptr<PictureFile>(new PictureFile());
+    picture->size_ = bytes.size();
     if (isPng(bytes)) {
         if (auto why = checkPng(bytes, picture->w_, picture->h_); !why.empty()) return refuse(why);
         picture->bytes_ = std::move(bytes);

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] int height() const { return h_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     /// The file's size in bytes.
-    [[nodiscard]] std::size_t size() const { return bytes_.size(); }
+    [[nodiscard]] std::size_t size() const { return size_; }
 
     /// The pixels, decoded anew on every call (the caller keeps them),
     /// width() × height() (see the header comment for one that fails).
@@ -57,6 +57,7 @@ private:
     PictureFile() = default;
     std::string name_;
     std::vector<std::uint8_t> bytes_;
+    std::size_t size_ = 0;
     int w_ = 0, h_ = 0;
     /// Pictures in formats without a header check, decoded when checked.
     std::optional<PixelMap> decoded_;

@@ -89,6 +89,7 @@ TEST(PictureFile, AnotherFormatIsDecodedWhenChecked) {
     std::filesystem::remove(path);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 3);
+    EXPECT_GT(picture->size(), 0u) << "the file's size, as for a PNG";
     const PixelMap pixels = picture->decode();
     for (auto [x, y] : {std::pair{0, 0}, std::pair{2, 1}}) EXPECT_EQ(pixels.getPixel32(x, y), opaque.getPixel32(x, y));
 }
