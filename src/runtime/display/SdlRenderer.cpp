@@ -14,10 +14,27 @@ namespace rt {
 // renderer that made it, so a picture drawn by two renderers (a snapshot
 // taken while the stage shows it) has a copy in each.
 struct SdlRenderer::Handle {
+    /// A region of the source uploaded on its own.
+    struct Piece {
+        SDL_Rect area;
+        SDL_Texture* tex;
+    };
     struct Copy {
         const SdlRenderer* owner;
         SDL_Texture* tex = nullptr;
         SDL_Texture* grey = nullptr;
+        std::vector<Piece> pieces;
+        long long pieceArea = 0;
+        void dropPieces() {
+            for (auto& p : pieces) SDL_DestroyTexture(p.tex);
+            pieces.clear();
+            pieceArea = 0;
+        }
+        void destroy() {
+            if (tex) SDL_DestroyTexture(tex);
+            if (grey) SDL_DestroyTexture(grey);
+            dropPieces();
+        }
     };
     std::vector<Copy> copies;
     Copy& of(const SdlRenderer* owner) {
@@ -28,16 +45,12 @@ struct SdlRenderer::Handle {
     void drop(const SdlRenderer* owner) {
         std::erase_if(copies, [&](Copy& c) {
             if (c.owner != owner) return false;
-            if (c.tex) SDL_DestroyTexture(c.tex);
-            if (c.grey) SDL_DestroyTexture(c.grey);
+            c.destroy();
             return true;
         });
     }
     ~Handle() {
-        for (auto& c : copies) {
-            if (c.tex) SDL_DestroyTexture(c.tex);
-            if (c.grey) SDL_DestroyTexture(c.grey);
-        }
+        for (auto& c : copies) c.destroy();
     }
 };
 
@@ -53,14 +66,26 @@ SDL_BlendMode toSdl(BlendMode b) {
 
 Uint8 to8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_Texture* upload(SDL_Renderer* r, const PixelMap& pm) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pm.width(), pm.height());
+// The `area` of a picture (the whole of it by default) as a texture of its own.
+SDL_Texture* upload(SDL_Renderer* r, const PixelMap& pm, std::optional<SDL_Rect> area = std::nullopt) {
+    const SDL_Rect a = area.value_or(SDL_Rect{0, 0, pm.width(), pm.height()});
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pm.bytes().data(), pm.width() * 4);
+    SDL_UpdateTexture(t, nullptr, pm.bytes().data() + (static_cast<std::size_t>(a.y) * pm.width() + a.x) * 4,
+                      pm.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Pictures of at least this many pixels are uploaded to a software renderer
+// a region at a time.
+constexpr long long kPiecesFrom = 1 << 20;
 
 // A colour blended over a rectangle of a 32-bit surface with an alpha
 // channel, pixel for pixel as SDL's software renderer blends a filled
@@ -222,17 +247,57 @@ SDL_Texture* SdlRenderer::textureFor(const TextureSource& source, bool grey) {
     return slot;
 }
 
+// A software renderer's texture is a copy of the picture in memory, made
+// whole at its first draw. A large picture, an atlas most of all, is drawn
+// from only a few of its regions at first (the menu shows one strip of the
+// store's atlas), so while it is drawn upright or mirrored, each region is
+// uploaded on its own as it is first drawn, until the regions come to half
+// of the picture; from then on the picture is uploaded whole. The picture's
+// pixels stay in memory meanwhile.
+SdlRenderer::Sampled SdlRenderer::sampleFor(const TextureSource& source, bool grey, const SDL_Rect& need) {
+    const auto whole = [&]() -> Sampled {
+        return {textureFor(source, grey), 0, 0, source.pixelWidth(), source.pixelHeight()};
+    };
+    const long long area = static_cast<long long>(source.pixelWidth()) * source.pixelHeight();
+    if (grey || !software_ || area < kPiecesFrom || source.disposed() || !source.pixels()) return whole();
+    auto h = handleFor(source);
+    auto& copy = h->of(this);
+    if (copy.tex) return whole();
+    const SDL_Rect bounds{0, 0, source.pixelWidth(), source.pixelHeight()};
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&need, &bounds, &r)) return {};
+    for (const auto& p : copy.pieces)
+        if (contains(p.area, r)) return {p.tex, -p.area.x, -p.area.y, p.area.w, p.area.h};
+    if (2 * (copy.pieceArea + static_cast<long long>(r.w) * r.h) > area) {
+        copy.dropPieces();
+        return whole();
+    }
+    SDL_Texture* t = upload(renderer_, *source.pixels(), r);
+    if (!t) return {};
+    copy.pieces.push_back({r, t});
+    copy.pieceArea += static_cast<long long>(r.w) * r.h;
+    return {t, -r.x, -r.y, r.w, r.h};
+}
+
 void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, bool rotatedSource,
                             const Rectangle& dst, const Matrix& m, Tint tint, BlendMode blend, bool grey) {
-    SDL_Texture* t = textureFor(texture, grey);
+    // Upright or mirrored, a draw reads only the pixels of its region.
+    const bool upright = m.b == 0 && m.c == 0 && (!rotatedSource || m.isAxisAligned());
+    const int sx0 = static_cast<int>(std::floor(src.x)), sy0 = static_cast<int>(std::floor(src.y));
+    const Sampled sampled =
+        upright ? sampleFor(texture, grey,
+                            SDL_Rect{sx0, sy0, static_cast<int>(std::ceil(src.right())) - sx0,
+                                     static_cast<int>(std::ceil(src.bottom())) - sy0})
+                : Sampled{textureFor(texture, grey), 0, 0, texture.pixelWidth(), texture.pixelHeight()};
+    SDL_Texture* t = sampled.tex;
     if (!t) return;
     ++calls_;
     SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
     SDL_SetTextureAlphaMod(t, to8(tint.a));
     SDL_SetTextureBlendMode(t, toSdl(blend));
     if (!rotatedSource && m.isAxisAligned()) {
-        SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
-                   static_cast<int>(src.height)};
+        SDL_Rect s{static_cast<int>(src.x) + sampled.dx, static_cast<int>(src.y) + sampled.dy,
+                   static_cast<int>(src.width), static_cast<int>(src.height)};
         SDL_FRect d{static_cast<float>(m.tx + dst.x * m.a), static_cast<float>(m.ty + dst.y * m.d),
                     static_cast<float>(dst.width * m.a), static_cast<float>(dst.height * m.d)};
         SDL_RenderCopyF(renderer_, t, &s, &d);
@@ -244,8 +309,8 @@ void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, 
         // the picture's rectangle. (SDL's software renderer cannot draw a
         // quarter-turned mapping through triangles.) A mirrored picture axis
         // is the other axis of the stored region.
-        SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
-                   static_cast<int>(src.height)};
+        SDL_Rect s{static_cast<int>(src.x) + sampled.dx, static_cast<int>(src.y) + sampled.dy,
+                   static_cast<int>(src.width), static_cast<int>(src.height)};
         double x0 = m.tx + dst.x * m.a, y0 = m.ty + dst.y * m.d;
         double w = dst.width * m.a, h = dst.height * m.d;
         int flip = SDL_FLIP_NONE;
@@ -257,9 +322,9 @@ void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, 
         SDL_RenderCopyExF(renderer_, t, &s, &d, -90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    float tw = static_cast<float>(texture.pixelWidth()), th = static_cast<float>(texture.pixelHeight());
-    float u0 = static_cast<float>(src.x) / tw, v0 = static_cast<float>(src.y) / th;
-    float u1 = static_cast<float>(src.right()) / tw, v1 = static_cast<float>(src.bottom()) / th;
+    float tw = static_cast<float>(sampled.w), th = static_cast<float>(sampled.h);
+    float u0 = static_cast<float>(src.x + sampled.dx) / tw, v0 = static_cast<float>(src.y + sampled.dy) / th;
+    float u1 = static_cast<float>(src.right() + sampled.dx) / tw, v1 = static_cast<float>(src.bottom() + sampled.dy) / th;
     // Corners of dst: top-left, top-right, bottom-right, bottom-left.
     Point p[4] = {m.apply(dst.x, dst.y), m.apply(dst.right(), dst.y), m.apply(dst.right(), dst.bottom()),
                   m.apply(dst.x, dst.bottom())};

@@ -12,6 +12,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace rt {
 
@@ -51,6 +52,15 @@ private:
     SdlRenderer() = default;
     struct Handle;
     std::shared_ptr<Handle> handleFor(const TextureSource& source);
+    /// What a draw that reads `need` (source pixels) samples: a texture, the
+    /// offset of the source's pixels in it and its size; no texture when
+    /// nothing can be drawn.
+    struct Sampled {
+        SDL_Texture* tex = nullptr;
+        int dx = 0, dy = 0;
+        int w = 0, h = 0;
+    };
+    Sampled sampleFor(const TextureSource& source, bool grey, const SDL_Rect& need);
     /// The indices with a zero-area triangle after every triangle whose
     /// texture runs across it, or null when there is none.
     static const std::vector<int>* splitTurnedQuads(const Vertex* vertices, const int* indices, int indexCount);

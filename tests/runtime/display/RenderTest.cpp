@@ -244,6 +244,66 @@ TEST(SoftwareRenderer, TranslucentFillsBlendAsSdlsOwnFillDoes) {
     }
 }
 
+// A large picture goes to a software renderer a region at a time while it is
+// drawn upright or mirrored, and whole once those regions cover half of it.
+// Whichever way, a draw of a region looks as the draw of a picture holding
+// only that region does.
+TEST(SoftwareRenderer, ALargePicturesRegionsDrawAsPicturesOfTheirOwn) {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    constexpr int W = 1100, H = 1000;
+    PixelMap big(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            big.setPixel32(x, y, 0xFF000000u | (x & 255) << 16 | (y & 255) << 8 | ((x >> 8) * 40 + (y >> 8) * 9 + x * y % 7));
+    const auto atlas = TextureSource::fromPixels(big);
+    atlas->setRestorer([big] { return std::optional<PixelMap>(big); });
+    struct Case {
+        Rectangle region;
+        bool rotated;
+        Matrix m;
+        bool lostFirst = false;  // the renderer loses its textures before the draw
+    };
+    const Case cases[] = {
+        {{100, 50, 300, 40}, false, Matrix{1, 0, 0, 1, 10, 10}},
+        {{700, 600, 200, 120}, false, Matrix{-1, 0, 0, -1, 300, 200}},  // mirrored both ways
+        {{100, 50, 300, 40}, false, Matrix{2, 0, 0, 2, 5, 20}},        // the first region again, scaled
+        {{120, 60, 100, 20}, false, Matrix{1, 0, 0, 1, 30, 40}},       // inside the first one
+        {{500, 100, 80, 160}, true, Matrix{1, 0, 0, 1, 40, 30}, true},  // stored turned
+        {{90, 500, 300, 100}, false, Matrix{-1.5, 0, 0, 1, 400, 60}},  // mirrored left to right, stretched
+        {{0, 0, 1100, 600}, false, Matrix{0.25, 0, 0, 0.25, 0, 0}},    // past half of the picture
+        {{100, 50, 300, 40}, false, Matrix{1, 0, 0, 1, 10, 10}},       // from the whole picture now
+        {{300, 300, 200, 100}, false, Matrix{0.9, 0.1, -0.1, 0.9, 100, 50}},
+        {{100, 50, 300, 40}, false, Matrix{1, 0, 0, 1, 10, 10}, true},  // whole again, from the restorer
+    };
+    auto renderer = SdlRenderer::offscreen(320, 240);
+    ASSERT_TRUE(renderer);
+    const auto draw = [](SdlRenderer& r, const TextureSource& source, const Rectangle& src, const Case& c) {
+        r.beginFrame(0xFF000000);
+        const Rectangle dst{0, 0, c.rotated ? src.height : src.width, c.rotated ? src.width : src.height};
+        r.drawImage(source, src, c.rotated, dst, c.m, Tint{}, BlendMode::Normal, false);
+        r.endFrame();
+        return *r.readPixels();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "region " << c.region.x << ", " << c.region.y << " " << c.region.width << "x"
+                                        << c.region.height);
+        if (c.lostFirst) renderer->restoreTextures();
+        PixelMap cut(int(c.region.width), int(c.region.height));
+        cut.copyPixels(big, int(c.region.x), int(c.region.y), cut.width(), cut.height(), 0, 0);
+        const auto own = TextureSource::fromPixels(std::move(cut));
+        auto reference = SdlRenderer::offscreen(320, 240);
+        const PixelMap want = draw(*reference, *own, {0, 0, c.region.width, c.region.height}, c);
+        const PixelMap got = draw(*renderer, *atlas, c.region, c);
+        int differing = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                if (got.getPixel32(x, y) != want.getPixel32(x, y) && ++differing <= 3)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << std::hex << ": " << got.getPixel32(x, y)
+                                  << " where the region's own picture gives " << want.getPixel32(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(Offscreen, TexturesComeBackAfterTheRendererLosesThem) {
     auto tex = Texture::fromSource(TextureSource::fromPixels(PixelMap(4, 4, 0xFF00FF00)));
     auto img = make<Image>(tex);
