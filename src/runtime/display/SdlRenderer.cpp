@@ -18,6 +18,7 @@ struct SdlRenderer::Handle {
     struct Piece {
         SDL_Rect area;
         SDL_Texture* tex;
+        bool opaque;  // every pixel of it
     };
     struct Copy {
         const SdlRenderer* owner;
@@ -85,35 +86,43 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 // Pictures of at least this many pixels are uploaded to a software renderer
 // a region at a time.
-constexpr long long kPiecesFrom = 1 << 20;
+constexpr long long kPiecesFrom = 1 << 19;
 
-// A colour blended over a rectangle of a 32-bit surface with an alpha
-// channel, pixel for pixel as SDL's software renderer blends a filled
-// rectangle (straight alpha, the colour premultiplied first, each product
-// divided by 255 and truncated), in one pass over the rows. `add` adds the
-// premultiplied colour, saturated, and leaves the alpha as it was.
+// A colour blended over a rectangle of a surface of four 8-bit channels,
+// pixel for pixel as SDL's software renderer blends a filled rectangle:
+// straight alpha, the colour premultiplied first, each product divided by
+// 255 and cut to a whole number. `add` adds the premultiplied colour,
+// saturated, and leaves the alpha as it was. Two channels are worked at once
+// in the halves of a 32-bit word, each product below 2^16; v / 255 cut to a
+// whole number is (v + 1 + (v >> 8)) >> 8 for every v up to 255 × 255.
 void blendFill(SDL_Surface* target, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha, bool add) {
     const SDL_PixelFormat& f = *target->format;
     const auto mul = [](unsigned a, unsigned b) { return a * b / 255; };
-    const unsigned inv = 255u - alpha;
-    const unsigned pr = mul(red, alpha), pg = mul(green, alpha), pb = mul(blue, alpha);
-    const Uint8 rs = f.Rshift, gs = f.Gshift, bs = f.Bshift, as = f.Ashift;
+    const Uint32 inv = 255u - alpha;
+    const Uint32 addend = mul(red, alpha) << f.Rshift | mul(green, alpha) << f.Gshift | mul(blue, alpha) << f.Bshift |
+                          Uint32(add ? 0 : alpha) << f.Ashift;
+    constexpr Uint32 kEven = 0x00FF00FF;
+    const Uint32 addEven = addend & kEven, addOdd = (addend >> 8) & kEven;
+    const auto scaled = [inv](Uint32 pair) {
+        const Uint32 t = pair * inv;
+        return ((t + 0x00010001 + ((t >> 8) & kEven)) >> 8) & kEven;
+    };
+    const auto saturated = [](Uint32 pair) {
+        const Uint32 over = pair & 0x01000100;
+        return (pair | (over - (over >> 8))) & kEven;
+    };
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + r.x;
-        for (int x = 0; x < r.w; ++x) {
-            const Uint32 p = row[x];
-            unsigned cr = (p >> rs) & 0xff, cg = (p >> gs) & 0xff, cb = (p >> bs) & 0xff, ca = (p >> as) & 0xff;
-            if (add) {
-                cr = std::min(cr + pr, 255u);
-                cg = std::min(cg + pg, 255u);
-                cb = std::min(cb + pb, 255u);
-            } else {
-                cr = mul(cr, inv) + pr;
-                cg = mul(cg, inv) + pg;
-                cb = mul(cb, inv) + pb;
-                ca = mul(ca, inv) + alpha;
+        if (add) {
+            for (int x = 0; x < r.w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = saturated((p & kEven) + addEven) | saturated(((p >> 8) & kEven) + addOdd) << 8;
             }
-            row[x] = (cr << rs) | (cg << gs) | (cb << bs) | (ca << as);
+        } else {
+            for (int x = 0; x < r.w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (scaled(p & kEven) + addEven) | (scaled((p >> 8) & kEven) + addOdd) << 8;
+            }
         }
     }
 }
@@ -267,22 +276,29 @@ SdlRenderer::Sampled SdlRenderer::sampleFor(const TextureSource& source, bool gr
     SDL_Rect r;
     if (!SDL_IntersectRect(&need, &bounds, &r)) return {};
     for (const auto& p : copy.pieces)
-        if (contains(p.area, r)) return {p.tex, -p.area.x, -p.area.y, p.area.w, p.area.h};
+        if (contains(p.area, r)) return {p.tex, -p.area.x, -p.area.y, p.area.w, p.area.h, p.opaque};
     if (2 * (copy.pieceArea + static_cast<long long>(r.w) * r.h) > area) {
         copy.dropPieces();
         return whole();
     }
-    SDL_Texture* t = upload(renderer_, *source.pixels(), r);
+    const PixelMap& pm = *source.pixels();
+    SDL_Texture* t = upload(renderer_, pm, r);
     if (!t) return {};
-    copy.pieces.push_back({r, t});
+    bool opaque = true;
+    for (int y = r.y; y < r.y + r.h && opaque; ++y) {
+        const std::uint8_t* row = pm.bytes().data() + (static_cast<std::size_t>(y) * pm.width() + r.x) * 4;
+        for (int x = 0; x < r.w; ++x) opaque &= row[4 * x + 3] == 255;
+    }
+    copy.pieces.push_back({r, t, opaque});
     copy.pieceArea += static_cast<long long>(r.w) * r.h;
-    return {t, -r.x, -r.y, r.w, r.h};
+    return {t, -r.x, -r.y, r.w, r.h, opaque};
 }
 
 void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, bool rotatedSource,
                             const Rectangle& dst, const Matrix& m, Tint tint, BlendMode blend, bool grey) {
-    // Upright or mirrored, a draw reads only the pixels of its region.
-    const bool upright = m.b == 0 && m.c == 0 && (!rotatedSource || m.isAxisAligned());
+    // Upright or mirrored, a draw reads only the pixels of its region (a
+    // half turn leaves a trace of its sine in the matrix).
+    const bool upright = std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && (!rotatedSource || m.isAxisAligned());
     const int sx0 = static_cast<int>(std::floor(src.x)), sy0 = static_cast<int>(std::floor(src.y));
     const Sampled sampled =
         upright ? sampleFor(texture, grey,
@@ -294,7 +310,11 @@ void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, 
     ++calls_;
     SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
     SDL_SetTextureAlphaMod(t, to8(tint.a));
-    SDL_SetTextureBlendMode(t, toSdl(blend));
+    // An opaque region drawn opaque covers what is below it: copied without
+    // blending, it gives the same pixels, and SDL scales it straight into
+    // the target rather than through a blended copy of the scaled picture.
+    const bool covers = sampled.opaque && blend == BlendMode::Normal && to8(tint.a) == 255;
+    SDL_SetTextureBlendMode(t, toSdl(covers ? BlendMode::None : blend));
     if (!rotatedSource && m.isAxisAligned()) {
         SDL_Rect s{static_cast<int>(src.x) + sampled.dx, static_cast<int>(src.y) + sampled.dy,
                    static_cast<int>(src.width), static_cast<int>(src.height)};
@@ -445,8 +465,9 @@ void SdlRenderer::fillRect(const Rectangle& dst, const Matrix& m, Tint color, Bl
         const Uint8 alpha = to8(color.a);
         SDL_FRect d{static_cast<float>(m.tx + dst.x * m.a), static_cast<float>(m.ty + dst.y * m.d),
                     static_cast<float>(dst.width * m.a), static_cast<float>(dst.height * m.d)};
-        if (blend != BlendMode::None && alpha < 255 && surface_ && surface_->format->BytesPerPixel == 4 &&
-            surface_->format->Amask) {
+        const SDL_PixelFormat* f = surface_ ? surface_->format : nullptr;
+        if (blend != BlendMode::None && alpha < 255 && f && f->BytesPerPixel == 4 && f->Amask &&
+            f->Rloss + f->Gloss + f->Bloss + f->Aloss == 0) {
             // SDL's software renderer blends a translucent fill a pixel at a
             // time through its generic format code, some ten times slower
             // than this loop over our own surface. The rectangle covers the

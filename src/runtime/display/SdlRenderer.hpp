@@ -59,6 +59,7 @@ private:
         SDL_Texture* tex = nullptr;
         int dx = 0, dy = 0;
         int w = 0, h = 0;
+        bool opaque = false;  // known to be opaque where the draw reads
     };
     Sampled sampleFor(const TextureSource& source, bool grey, const SDL_Rect& need);
     /// The indices with a zero-area triangle after every triangle whose

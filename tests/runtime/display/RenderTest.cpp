@@ -246,15 +246,16 @@ TEST(SoftwareRenderer, TranslucentFillsBlendAsSdlsOwnFillDoes) {
 
 // A large picture goes to a software renderer a region at a time while it is
 // drawn upright or mirrored, and whole once those regions cover half of it.
-// Whichever way, a draw of a region looks as the draw of a picture holding
-// only that region does.
+// Whichever way, a draw of a region, opaque or not, looks as the draw of a
+// picture holding only that region does.
 TEST(SoftwareRenderer, ALargePicturesRegionsDrawAsPicturesOfTheirOwn) {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     constexpr int W = 1100, H = 1000;
     PixelMap big(W, H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            big.setPixel32(x, y, 0xFF000000u | (x & 255) << 16 | (y & 255) << 8 | ((x >> 8) * 40 + (y >> 8) * 9 + x * y % 7));
+            big.setPixel32(x, y, (y >= 560 && x < 500 ? 0x80000000u : 0xFF000000u) | (x & 255) << 16 | (y & 255) << 8 |
+                                     ((x >> 8) * 40 + (y >> 8) * 9 + x * y % 7));
     const auto atlas = TextureSource::fromPixels(big);
     atlas->setRestorer([big] { return std::optional<PixelMap>(big); });
     struct Case {
@@ -269,7 +270,9 @@ TEST(SoftwareRenderer, ALargePicturesRegionsDrawAsPicturesOfTheirOwn) {
         {{100, 50, 300, 40}, false, Matrix{2, 0, 0, 2, 5, 20}},        // the first region again, scaled
         {{120, 60, 100, 20}, false, Matrix{1, 0, 0, 1, 30, 40}},       // inside the first one
         {{500, 100, 80, 160}, true, Matrix{1, 0, 0, 1, 40, 30}, true},  // stored turned
-        {{90, 500, 300, 100}, false, Matrix{-1.5, 0, 0, 1, 400, 60}},  // mirrored left to right, stretched
+        {{90, 500, 300, 100}, false, Matrix{-1.5, 0, 0, 1, 400, 60}},  // mirrored, stretched, part translucent
+        {{600, 200, 250, 90}, false, Matrix{std::cos(std::numbers::pi), std::sin(std::numbers::pi),
+                                            -std::sin(std::numbers::pi), std::cos(std::numbers::pi), 300, 120}},  // a half turn
         {{0, 0, 1100, 600}, false, Matrix{0.25, 0, 0, 0.25, 0, 0}},    // past half of the picture
         {{100, 50, 300, 40}, false, Matrix{1, 0, 0, 1, 10, 10}},       // from the whole picture now
         {{300, 300, 200, 100}, false, Matrix{0.9, 0.1, -0.1, 0.9, 100, 50}},
