@@ -258,8 +258,8 @@ SDL_Texture* SdlRenderer::textureFor(const TextureSource& source, bool grey) {
 
 // A software renderer's texture is a copy of the picture in memory, made
 // whole at its first draw. A large picture, an atlas most of all, is drawn
-// from only a few of its regions at first (the menu shows one strip of the
-// store's atlas), so while it is drawn upright or mirrored, each region is
+// from only a few of its regions at first (the menu shows a quarter of its
+// backdrop's atlas), so while it is drawn upright or mirrored, each region is
 // uploaded on its own as it is first drawn, until the regions come to half
 // of the picture; from then on the picture is uploaded whole. The picture's
 // pixels stay in memory meanwhile.
