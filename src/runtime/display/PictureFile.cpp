@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 
 #include "runtime/Trace.hpp"
+#include "runtime/io/Files.hpp"
 
 namespace rt {
 
@@ -121,14 +121,12 @@ std::shared_ptr<const PictureFile> PictureFile::check(std::vector<std::uint8_t> 
 }
 
 std::shared_ptr<const PictureFile> PictureFile::read(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const auto end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::vector<std::uint8_t> bytes(end > 0 ? static_cast<std::size_t>(end) : 0);
-    if (end < 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(bytes.data()), end)) {
+    auto bytes = io::readBytes(path);
+    if (!bytes) {
         if (error) *error = "cannot read '" + path + "'";
         return nullptr;
     }
-    return check(std::move(bytes), path, error);
+    return check(std::move(*bytes), path, error);
 }
 
 PixelMap PictureFile::decode() const {
