@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "data/db/datas/Setters.hpp"
 #include "data/db/emulator/XmlEmulator.hpp"
 #include "data/db/engine/Record.hpp"
 #include "data/db/tables/ContentTable.hpp"
@@ -53,12 +56,9 @@ using rt::Value;
 double halved(double v) {
     return v / 2;
 }
-Value json(Value v) {
-    return v.isText() ? rt::parseJson(v.asText()) : v;
-}
 
 // Record shapes like the content's: stock rows, geometry rows, rows with JSON
-// and caption rows.
+// (read by the game's own JSON setter) and caption rows.
 struct StockRow : RecordOf<StockRow> {
     double garmentId = 0;
     std::string garmentName, garmentType, color, tone;
@@ -100,7 +100,7 @@ struct OptionRow : RecordOf<OptionRow> {
             {field("optionId", &OptionRow::optionId), field("stepId", &OptionRow::stepId),
              field("text", &OptionRow::text), field("hasCriteria", &OptionRow::hasCriteria),
              field("nextStepId", &OptionRow::nextStepId), field("instantWarning", &OptionRow::instantWarning),
-             field("effects", &OptionRow::effects, json)});
+             field("effects", &OptionRow::effects, jsonValue)});
         return t;
     }
 };
@@ -343,6 +343,57 @@ void BM_ContentFilesFillFromParsedDocuments(benchmark::State& state) {
     state.counters["allocs/row"] = allocations / rows;
 }
 BENCHMARK(BM_ContentFilesFillFromParsedDocuments)->Unit(benchmark::kMicrosecond);
+
+// Parse-and-fill against the bare parse, both in every iteration: the
+// machine's speed drifts by tens of per cent from one minute to the next,
+// which the two benchmarks above see as a changing ratio; timed side by side
+// it cancels out. `ratio` is the parse-and-fill time over the parse time, in
+// all and as the median of the iterations.
+template <class Empty>
+void fillVersusParse(benchmark::State& state, const std::vector<std::string>& texts, Empty empty) {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> parse{}, parseAndFill{};
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        empty();
+        const auto start = Clock::now();
+        for (const auto& f : texts) {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_buffer(f.data(), f.size()));
+        }
+        const auto parsed = Clock::now();
+        {
+            const Parsed documents(texts);
+            DataBase::initTables(documents.roots);
+        }
+        const auto filled = Clock::now();
+        const std::chrono::duration<double> p = parsed - start, f = filled - parsed;
+        parse += p;
+        parseAndFill += f;
+        ratios.push_back(f / p);
+        state.SetIterationTime((p + f).count());
+    }
+    const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["parse_us"] = 1e6 * parse.count() / n;
+    state.counters["parseAndFill_us"] = 1e6 * parseAndFill.count() / n;
+    state.counters["ratio"] = parseAndFill / parse;
+    state.counters["ratioMedian"] = *middle;
+}
+
+void BM_FillVersusParse(benchmark::State& state) {
+    registerBenchTypes();
+    fillVersusParse(state, files(), emptyBenchTables);
+}
+BENCHMARK(BM_FillVersusParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ContentFilesFillVersusParse(benchmark::State& state) {
+    DataBase::reset();
+    registerContentTypes();
+    fillVersusParse(state, contentFiles(), emptyContentTables);
+}
+BENCHMARK(BM_ContentFilesFillVersusParse)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FindByOn1000Rows(benchmark::State& state) {
     registerBenchTypes();
