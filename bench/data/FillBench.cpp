@@ -93,7 +93,7 @@ struct OptionRow : RecordOf<OptionRow> {
     double optionId = 0, stepId = 0, nextStepId = 0;
     std::string text, instantWarning;
     bool hasCriteria = false;
-    Value effects = Value::object();
+    Value effects;  // JSON, none until set (as the game's option rows)
     static const RecordType& schema() {
         static const RecordType t = RecordType::of<OptionRow>(
             "OptionRow",
