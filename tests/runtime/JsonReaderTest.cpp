@@ -69,6 +69,14 @@ TEST(JsonReader, MatchesTheReferenceReaderOnGoodAndBadTexts) {
         R"({"k":1,"j":2,"k":3})",
         R"([true,false,null,"",{"x":[[[]]]}])",
         "\xEF\xBB\xBF[1]",
+        // nesting: members and items of inner values among the outer ones,
+        // repeated keys in their own object only, members beyond a handful
+        R"({"a":1,"b":{"a":2,"a":3},"a":4})",
+        R"({"a":{"x":[1,2]},"b":2,"a":[3,{"y":4}]})",
+        R"([[1,[2,3],4],{"x":[5,{"y":[6,[7]]}],"z":8},[],{},9])",
+        R"({"A":1,"\u0041":2,"B":[1,2,3,4,5,6,7,8,9,10,11,12],"C":{"c1":1,"c2":2,"c3":3,"c4":4,"c5":5,"c6":6,"c7":7,"c8":8,"c9":9}})",
+        R"({"optionsInterface":["text"],"dialogueInterface":["garment",{"garmentType":["shirt","sweatshirt"]}],"optionsInterface":null})",
+        R"({"k\u0041":{"k\u0041":"v\n","w":"a text longer than a short one"},"x\"":"\u00e7ok uzun bir metin, \u0130stanbul \uD83D\uDE00 sonu"})",
         "\"top\"",
         "7",
         // numbers
@@ -194,5 +202,86 @@ TEST(JsonReader, ErrorsSayWhereTheTextWentWrong) {
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("offset 10"), std::string::npos) << e.what();
+    }
+}
+
+TEST(JsonReader, EveryRefusalNamesItsCauseAndOffset) {
+    struct Case {
+        std::string text;
+        std::size_t offset;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"", 0, "unexpected end of text"},
+        {"[1,", 3, "unexpected end of text"},
+        {"{\"a\":", 5, "unexpected end of text"},
+        {"[1]x", 3, "unexpected text after the value"},
+        {"{} {}", 3, "unexpected text after the value"},
+        {"nul", 0, "invalid literal"},
+        {"[tru]", 1, "invalid literal"},
+        {"-", 1, "invalid literal"},
+        {"+1", 0, "invalid literal"},
+        {std::string("\0", 1), 0, "invalid literal"},
+        {"\xEF\xBB\xBF[1,]", 6, "invalid literal"},
+        {"{1:2}", 1, "expected a key"},
+        {"{\"a\":1,}", 7, "expected a key"},
+        {"{\"a\" 1}", 5, "expected ':'"},
+        {"{\"a\":1", 6, "unexpected end of text in an object"},
+        {"{\"a\":{\"b\":[]} ]", 14, "expected ',' or '}'"},
+        {"[1", 2, "unexpected end of text in a list"},
+        {"[[1],{} 2]", 8, "expected ',' or ']'"},
+        {std::string("[1\0]", 4), 2, "expected ',' or ']'"},
+        {"1.", 2, "expected a digit after '.'"},
+        {"[1.e5]", 3, "expected a digit after '.'"},
+        {"1e+", 3, "expected a digit in the exponent"},
+        {"[1e400]", 6, "number out of range"},
+        {"-1e400", 6, "number out of range"},
+        {"\"open", 5, "unterminated text"},
+        {"\"a\\", 3, "unterminated text"},
+        {"[\"a\\u00e7", 9, "unterminated text"},
+        {"\"a\nb\"", 2, "control character in a text"},
+        {"{\"k\\n\":\"\t\"}", 8, "control character in a text"},
+        {"\"\x80\"", 1, "ill-formed UTF-8 in a text"},
+        {"{\"\\n\xC3\":1}", 4, "ill-formed UTF-8 in a text"},
+        {"\"\\x\"", 2, "invalid escape"},
+        {"{\"a\":\"\xC3\xA7\\'\"}", 9, "invalid escape"},
+        {"\"\\u12\"", 3, "incomplete \\u escape"},
+        {"\"\\u12G4\"", 3, "invalid \\u escape"},
+        {"\"\\uDC00\"", 7, "low surrogate without a high one"},
+        {"\"\\uD800\"", 7, "high surrogate without a low one"},
+        {"\"\\uD800\\u0041\"", 13, "high surrogate without a low one"},
+        {std::string(rt::kMaxJsonDepth + 1, '['), rt::kMaxJsonDepth, "nested too deeply"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text: " + c.text);
+        try {
+            rt::parseJson(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "JSON parse error at offset " + std::to_string(c.offset) + ": " + c.cause);
+        }
+        EXPECT_FALSE(rt::tryParseJson(c.text).has_value());
+    }
+}
+
+TEST(JsonReader, TryParseRefusesNestingBeyondTheGivenDepth) {
+    const struct {
+        std::string text;
+        std::size_t maxDepth;
+        bool accepted;
+    } cases[] = {
+        {"1", 0, true},
+        {"[]", 0, false},
+        {"[1,[2]]", 2, true},
+        {"[1,[2,[3]]]", 2, false},
+        {R"({"a":{"b":[]}})", 3, true},
+        {R"({"a":{"b":[]}})", 2, false},
+        {R"([{"a":1},{"b":[{}]}])", 3, false},
+        {R"([{"a":1},{"b":[{}]}])", 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " within " + std::to_string(c.maxDepth));
+        EXPECT_EQ(rt::tryParseJson(c.text, c.maxDepth).has_value(), c.accepted);
     }
 }
