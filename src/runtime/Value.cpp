@@ -1,8 +1,10 @@
 #include "runtime/Value.hpp"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -328,6 +330,48 @@ ojson toJsonTree(const Value& v, int depth) {
     return nullptr;
 }
 
+// Where the reader builds lists and objects: the items and members of every
+// list and object being read stand on these stacks, an inner one's above the
+// outer one's, until its closing bracket moves them into a vector of their
+// exact number. The stacks keep their room from one text to the next (one set
+// per thread), so that reading allocates little more than what the value keeps.
+struct JsonScratch {
+    // A member read and not yet placed. Its key is the view of where it
+    // stands in the input, or of its characters in `keys` when it had an
+    // escape; the object's own key is made from it where it is kept.
+    struct Member {
+        template <class V>
+        Member(std::string_view k, V&& v) : key(k), value(std::forward<V>(v)) {}
+        std::string_view key;
+        Value value;
+    };
+
+    std::vector<Value> items;
+    std::vector<Member> members;
+    // Keys that had an escape, written out. Each has a place of its own, so
+    // the members' views of them stay put as more are added.
+    std::vector<std::unique_ptr<std::string>> keys;
+    // The characters of the text being read once it has an escape.
+    std::string text;
+
+    // Room a stack keeps after a text; a larger one is given back.
+    static constexpr std::size_t kKeptRoom = 1024;
+
+    [[nodiscard]] bool clean() const {
+        return items.empty() && members.empty() && keys.empty() && items.capacity() <= kKeptRoom &&
+               members.capacity() <= kKeptRoom && text.capacity() <= kKeptRoom * 16;
+    }
+
+    void release() {
+        items.clear();
+        members.clear();
+        keys.clear();
+        if (items.capacity() > kKeptRoom) std::vector<Value>().swap(items);
+        if (members.capacity() > kKeptRoom) std::vector<Member>().swap(members);
+        if (text.capacity() > kKeptRoom * 16) std::string().swap(text);
+    }
+};
+
 // A single-pass reader from JSON text straight to values. It accepts what a
 // strict RFC 8259 reader accepts (and a leading UTF-8 byte-order mark):
 // texts must be well-formed UTF-8, \u escapes of surrogates must come in
@@ -338,17 +382,30 @@ ojson toJsonTree(const Value& v, int depth) {
 class JsonReader {
 public:
     explicit JsonReader(std::string_view text, std::size_t maxDepth = kMaxJsonDepth)
-        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth),
+          scratch_(threadScratch()) {}
 
-    bool read(Value& out) {
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
+    // Whatever a refused text left on the stacks goes with the reader.
+    ~JsonReader() {
+        if (!scratch_.clean()) scratch_.release();
+    }
+
+    /// Reads the whole text into `out`; false (and `out` left empty) when
+    /// the text is refused.
+    bool read(std::optional<Value>& out) {
         if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
             static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF)
             p_ += 3;
         skipBlanks();
-        if (!value(out, 0)) return false;
+        if (!value(0, [&out](auto&& v) { out.emplace(std::forward<decltype(v)>(v)); })) return false;
         skipBlanks();
         // A NUL byte ends the text, as it ends a C string.
-        if (p_ != end_ && *p_ != '\0') return fail("unexpected text after the value");
+        if (p_ != end_ && *p_ != '\0') {
+            out.reset();
+            return fail("unexpected text after the value");
+        }
         return true;
     }
 
@@ -357,10 +414,18 @@ public:
     }
 
 private:
+    // Nothing a reader calls reads JSON, so one scratch per thread serves
+    // every reader.
+    static JsonScratch& threadScratch() {
+        thread_local JsonScratch scratch;
+        return scratch;
+    }
+
     const char* begin_;
     const char* p_;
     const char* end_;
     std::size_t maxDepth_;
+    JsonScratch& scratch_;
     const char* errorAt_ = nullptr;
     const char* error_ = "";
 
@@ -370,8 +435,13 @@ private:
         return false;
     }
 
+    // The scanning loops run on a local copy of p_: stores through a char
+    // pointer could change the reader's members, so the compiler would
+    // otherwise write p_ back on every byte.
     void skipBlanks() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        const char* p = p_;
+        while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        p_ = p;
     }
 
     bool literal(std::string_view word) {
@@ -381,65 +451,97 @@ private:
         return true;
     }
 
-    bool value(Value& out, std::size_t depth) {
+    // One value, handed to `put` as what a Value is made of (a list, an
+    // object, a text, a Boolean, null or a number), so that it is made where
+    // it is kept.
+    template <class Put>
+    bool value(std::size_t depth, Put&& put) {
         if (p_ == end_) return fail("unexpected end of text");
         switch (*p_) {
-            case '{': return object(out, depth);
-            case '[': return list(out, depth);
+            case '{': {
+                std::shared_ptr<Object> o;
+                if (!object(o, depth)) return false;
+                put(std::move(o));
+                return true;
+            }
+            case '[': {
+                std::shared_ptr<List> l;
+                if (!list(l, depth)) return false;
+                put(std::move(l));
+                return true;
+            }
             case '"': {
-                std::string s;
-                if (!string(s)) return false;
-                out = Value(std::move(s));
+                std::string_view s;
+                if (!string(s, scratch_.text)) return false;
+                put(s);
                 return true;
             }
             case 't':
                 if (!literal("true")) return false;
-                out = Value(true);
+                put(true);
                 return true;
             case 'f':
                 if (!literal("false")) return false;
-                out = Value(false);
+                put(false);
                 return true;
             case 'n':
                 if (!literal("null")) return false;
-                out = Value();
+                put(nullptr);
                 return true;
-            default: return number(out);
+            default: {
+                double d = 0;
+                if (!number(d)) return false;
+                put(d);
+                return true;
+            }
         }
     }
 
-    bool object(Value& out, std::size_t depth) {
+    // Moves the top of a stack, from `base` on, into `into`, made to measure.
+    template <class T>
+    static void take(std::vector<T>& stack, std::size_t base, std::vector<T>& into) {
+        const auto from = stack.begin() + static_cast<std::ptrdiff_t>(base);
+        into.assign(std::make_move_iterator(from), std::make_move_iterator(stack.end()));
+        stack.erase(from, stack.end());
+    }
+
+    bool object(std::shared_ptr<Object>& out, std::size_t depth) {
         if (depth >= maxDepth_) return fail("nested too deeply");
         ++p_;  // '{'
-        auto o = std::make_shared<Object>();
+        auto& members = scratch_.members;
+        auto& keys = scratch_.keys;
+        const std::size_t base = members.size();
+        const std::size_t keysBase = keys.size();
         skipBlanks();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
-            out = Value(std::move(o));
+            out = std::make_shared<Object>();
             return true;
         }
-        auto& entries = o->entries();
-        entries.reserve(4);
         for (;;) {
             if (p_ == end_ || *p_ != '"') return fail("expected a key");
-            // Key and value are read where they are kept (nested values fill
-            // objects and lists of their own, so `slot` stays put).
-            Object::Entry& entry = entries.emplace_back();
-            if (!string(entry.first)) return false;
+            std::string_view key;
+            if (!string(key, scratch_.text)) return false;
+            // A key written out into the scratch text is kept apart: the
+            // texts read after it use that text again.
+            if (key.data() == scratch_.text.data()) key = *keys.emplace_back(std::make_unique<std::string>(key));
             skipBlanks();
             if (p_ == end_ || *p_ != ':') return fail("expected ':'");
             ++p_;
             skipBlanks();
             // A repeated key keeps its first place and takes the last value.
-            Value* slot = &entry.second;
-            for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-                if (entries[i].first == entry.first) {
-                    entries.pop_back();
-                    slot = &entries[i].second;
-                    break;
-                }
-            }
-            if (!value(*slot, depth + 1)) return false;
+            std::size_t repeated = 0;
+            for (std::size_t i = base; i < members.size() && repeated == 0; ++i)
+                if (members[i].key == key) repeated = i + 1;
+            // The member is made once its value is read: an inner list or
+            // object stands on the stacks while it is read.
+            const bool read = value(depth + 1, [&](auto&& v) {
+                if (repeated == 0)
+                    members.emplace_back(key, std::forward<decltype(v)>(v));
+                else
+                    members[repeated - 1].value = Value(std::forward<decltype(v)>(v));
+            });
+            if (!read) return false;
             skipBlanks();
             if (p_ == end_) return fail("unexpected end of text in an object");
             if (*p_ == ',') {
@@ -449,25 +551,32 @@ private:
             }
             if (*p_ != '}') return fail("expected ',' or '}'");
             ++p_;
-            out = Value(std::move(o));
+            out = std::make_shared<Object>();
+            auto& entries = out->entries();
+            entries.reserve(members.size() - base);
+            for (auto m = members.begin() + static_cast<std::ptrdiff_t>(base); m != members.end(); ++m)
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(m->key),
+                                     std::forward_as_tuple(std::move(m->value)));
+            members.erase(members.begin() + static_cast<std::ptrdiff_t>(base), members.end());
+            if (keys.size() != keysBase) keys.resize(keysBase);
             return true;
         }
     }
 
-    bool list(Value& out, std::size_t depth) {
+    bool list(std::shared_ptr<List>& out, std::size_t depth) {
         if (depth >= maxDepth_) return fail("nested too deeply");
         ++p_;  // '['
-        auto l = std::make_shared<List>();
+        auto& items = scratch_.items;
+        const std::size_t base = items.size();
         skipBlanks();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
-            out = Value(std::move(l));
+            out = std::make_shared<List>();
             return true;
         }
-        l->items.reserve(4);  // short lists, as the content's, grow no further
         for (;;) {
-            Value& item = l->items.emplace_back();
-            if (!value(item, depth + 1)) return false;
+            if (!value(depth + 1, [&items](auto&& v) { items.emplace_back(std::forward<decltype(v)>(v)); }))
+                return false;
             skipBlanks();
             if (p_ == end_) return fail("unexpected end of text in a list");
             if (*p_ == ',') {
@@ -477,42 +586,61 @@ private:
             }
             if (*p_ != ']') return fail("expected ',' or ']'");
             ++p_;
-            out = Value(std::move(l));
+            out = std::make_shared<List>();
+            take(items, base, out->items);
             return true;
         }
     }
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    bool number(Value& out) {
+    void skipDigits() {
+        const char* p = p_;
+        while (p != end_ && isDigit(*p)) ++p;
+        p_ = p;
+    }
+
+    static bool continuesNumber(char c) { return isDigit(c) || c == '.' || c == 'e' || c == 'E'; }
+
+    // Integers of up to 15 digits, most of what JSON carries, are exact as
+    // their digits are summed up (and have no -0); any other number is read
+    // in full.
+    bool number(double& out) {
+        const char* p = p_;
+        const bool negative = p != end_ && *p == '-';
+        if (negative) ++p;
+        const char* digits = p;
+        std::int64_t n = 0;
+        for (; p != end_ && isDigit(*p) && p - digits < 15; ++p) n = n * 10 + (*p - '0');
+        const bool integer =
+            p != digits && (*digits != '0' || p - digits == 1) && (p == end_ || !continuesNumber(*p));
+        if (!integer) return fullNumber(out);
+        p_ = p;
+        out = static_cast<double>(negative ? -n : n);
+        return true;
+    }
+
+    [[gnu::noinline]] bool fullNumber(double& out) {
         const char* start = p_;
         if (p_ != end_ && *p_ == '-') ++p_;
         if (p_ == end_ || !isDigit(*p_)) return fail("invalid literal");
         if (*p_ == '0')
             ++p_;
         else
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+            skipDigits();
         bool whole = true;
         if (p_ != end_ && *p_ == '.') {
             whole = false;
             ++p_;
             if (p_ == end_ || !isDigit(*p_)) return fail("expected a digit after '.'");
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+            skipDigits();
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             whole = false;
             ++p_;
             if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (p_ == end_ || !isDigit(*p_)) return fail("expected a digit in the exponent");
-            while (p_ != end_ && isDigit(*p_)) ++p_;
-        }
-        // Whole numbers of up to 15 digits, most of what JSON carries, are
-        // exact as they are summed up (and have no -0).
-        if (whole && p_ - start <= 15) {
-            std::int64_t n = 0;
-            for (const char* c = *start == '-' ? start + 1 : start; c != p_; ++c) n = n * 10 + (*c - '0');
-            out = Value(static_cast<double>(*start == '-' ? -n : n));
-            return true;
+            skipDigits();
         }
         double d = 0;
         const auto r = std::from_chars(start, p_, d);
@@ -523,7 +651,7 @@ private:
         if (!std::isfinite(d)) return fail("number out of range");
         // An integer is read as an integer first, and integers have no -0.
         if (whole && d == 0) d = 0;
-        out = Value(d);
+        out = d;
         return true;
     }
 
@@ -595,16 +723,60 @@ private:
         return t;
     }();
 
-    // A quoted text; p_ is on the opening quote.
-    bool string(std::string& out) {
-        ++p_;
+    // Where the run of plain text from `p` ends: the end of the text or the
+    // first byte kEndsRun names. Eight bytes are looked at together.
+    [[nodiscard]] const char* plainRunEnd(const char* p) const {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        // Sets the high bit of a zero byte. Past the first one the borrow can
+        // set it for other bytes too, but never before it.
+        const auto zeroBytes = [](std::uint64_t w) { return (w - kOnes) & ~w; };
+        while (end_ - p >= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, 8);
+            // Quotes, backslashes, bytes below 0x20 and from 0x80 up.
+            const std::uint64_t ends =
+                zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\')) | (w - kOnes * 0x20) | w;
+            if ((ends & kHigh) != 0) {
+                // The lowest bits are the first byte's where words are read
+                // little-end first.
+                if constexpr (std::endian::native == std::endian::little)
+                    return p + std::countr_zero(ends & kHigh) / 8;
+                break;
+            }
+            p += 8;
+        }
+        while (p != end_ && !kEndsRun[static_cast<unsigned char>(*p)]) ++p;
+        return p;
+    }
+
+    // A quoted text; p_ is on the opening quote. `out` is the text as it
+    // stands in the input, or, once it has an escape, its characters as
+    // written into `decoded`.
+    bool string(std::string_view& out, std::string& decoded) {
+        const char* start = ++p_;
+        p_ = plainRunEnd(p_);
+        // Most texts are plain: no escapes, no characters beyond ASCII.
+        if (p_ != end_ && *p_ == '"') {
+            out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+            ++p_;
+            return true;
+        }
+        return fullString(start, out, decoded);
+    }
+
+    // The rest of the text from `start` once its plain start, up to p_, has
+    // been read.
+    [[gnu::noinline]] bool fullString(const char* start, std::string_view& out, std::string& decoded) {
+        bool escaped = false;
         for (;;) {
             const char* run = p_;
-            while (p_ != end_ && !kEndsRun[static_cast<unsigned char>(*p_)]) ++p_;
-            out.append(run, p_);
+            p_ = plainRunEnd(p_);
+            if (escaped) decoded.append(run, p_);
             if (p_ == end_) return fail("unterminated text");
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
+                out = escaped ? std::string_view(decoded) : std::string_view(start, static_cast<std::size_t>(p_ - start));
                 ++p_;
                 return true;
             }
@@ -612,22 +784,26 @@ private:
             if (c >= 0x80) {
                 const std::size_t n = utf8Length();
                 if (n == 0) return fail("ill-formed UTF-8 in a text");
-                out.append(p_, n);
+                if (escaped) decoded.append(p_, n);
                 p_ += n;
                 continue;
             }
-            // A backslash escape.
+            // A backslash escape: from here on the text is written out.
+            if (!escaped) {
+                decoded.assign(start, p_);
+                escaped = true;
+            }
             ++p_;
             if (p_ == end_) return fail("unterminated text");
             switch (*p_++) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"': decoded += '"'; break;
+                case '\\': decoded += '\\'; break;
+                case '/': decoded += '/'; break;
+                case 'b': decoded += '\b'; break;
+                case 'f': decoded += '\f'; break;
+                case 'n': decoded += '\n'; break;
+                case 'r': decoded += '\r'; break;
+                case 't': decoded += '\t'; break;
                 case 'u': {
                     unsigned cp = 0;
                     if (!hex4(cp)) return false;
@@ -641,7 +817,7 @@ private:
                         if (low < 0xDC00 || low > 0xDFFF) return fail("high surrogate without a low one");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    appendUtf8(out, cp);
+                    appendUtf8(decoded, cp);
                     break;
                 }
                 default: --p_; return fail("invalid escape");
@@ -654,22 +830,22 @@ private:
 
 Value parseJson(std::string_view text) {
     JsonReader reader(text);
-    Value out;
+    std::optional<Value> out;
     if (!reader.read(out)) throw std::runtime_error(reader.message());
-    return out;
+    return std::move(*out);
 }
 
 Value parseJsonOr(std::string_view text, Value fallback) {
     JsonReader reader(text);
-    Value out;
+    std::optional<Value> out;
     if (!reader.read(out)) return fallback;
-    return out;
+    return std::move(*out);
 }
 
 std::optional<Value> tryParseJson(std::string_view text, std::size_t maxDepth) {
     JsonReader reader(text, maxDepth);
-    Value out;
-    if (!reader.read(out)) return std::nullopt;
+    std::optional<Value> out;
+    reader.read(out);
     return out;
 }
 
