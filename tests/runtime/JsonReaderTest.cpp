@@ -58,6 +58,25 @@ bool sameSigns(const Value& a, const Value& b) {
     return true;
 }
 
+// Our reader must accept what the reference accepts, build the same value
+// and refuse what it refuses.
+void expectAsTheReference(const std::string& text) {
+    SCOPED_TRACE("text: " + text);
+    const ojson j = ojson::parse(text.begin(), text.end(), nullptr, false);
+    const Value fallback = Value("fallback");
+    const Value ours = rt::parseJsonOr(text, fallback);
+    if (j.is_discarded()) {
+        EXPECT_TRUE(ours.same(fallback)) << ours.debugString();
+        EXPECT_THROW(rt::parseJson(text), std::runtime_error);
+        return;
+    }
+    const Value expected = reference(j);
+    ASSERT_FALSE(ours.same(fallback));
+    EXPECT_TRUE(ours.deepEquals(expected)) << ours.debugString() << " vs " << expected.debugString();
+    EXPECT_TRUE(sameSigns(ours, expected));
+    EXPECT_TRUE(rt::parseJson(text).deepEquals(expected));
+}
+
 }  // namespace
 
 TEST(JsonReader, MatchesTheReferenceReaderOnGoodAndBadTexts) {
@@ -77,11 +96,29 @@ TEST(JsonReader, MatchesTheReferenceReaderOnGoodAndBadTexts) {
         R"({"A":1,"\u0041":2,"B":[1,2,3,4,5,6,7,8,9,10,11,12],"C":{"c1":1,"c2":2,"c3":3,"c4":4,"c5":5,"c6":6,"c7":7,"c8":8,"c9":9}})",
         R"({"optionsInterface":["text"],"dialogueInterface":["garment",{"garmentType":["shirt","sweatshirt"]}],"optionsInterface":null})",
         R"({"k\u0041":{"k\u0041":"v\n","w":"a text longer than a short one"},"x\"":"\u00e7ok uzun bir metin, \u0130stanbul \uD83D\uDE00 sonu"})",
+        R"({"\u0041":1,"x":"\n","\u0041":2})",
+        R"({"a\n":{"b\n":1},"c\n":{"d\n":[{"e\n":2}],"b\n":3},"a\n":4,"c\n":5})",
         "\"top\"",
         "7",
         // numbers
         "0",
         "-0",
+        "[-0,0,-1,10,-10]",
+        "123456789012345",
+        "-123456789012345",
+        "1234567890123456",
+        "-1234567890123456",
+        "999999999999999",
+        "9999999999999999",
+        "100000000000000000000",
+        "-01",
+        "00",
+        "[0,01]",
+        "1e5",
+        "12.5e-1",
+        "-",
+        "-x",
+        "[-]",
         "-0.0",
         "0e0",
         "-0e1",
@@ -164,21 +201,38 @@ TEST(JsonReader, MatchesTheReferenceReaderOnGoodAndBadTexts) {
         "/* c */ 1",
         "[1] // c",
     };
-    for (const auto& text : cases) {
-        SCOPED_TRACE("text: " + text);
-        const ojson j = ojson::parse(text.begin(), text.end(), nullptr, false);
-        const Value fallback = Value("fallback");
-        const Value ours = rt::parseJsonOr(text, fallback);
-        if (j.is_discarded()) {
-            EXPECT_TRUE(ours.same(fallback)) << ours.debugString();
-            EXPECT_THROW(rt::parseJson(text), std::runtime_error);
-            continue;
+    for (const auto& text : cases) expectAsTheReference(text);
+}
+
+TEST(JsonReader, TextsMatchTheReferenceWhereverTheirSpecialBytesFall) {
+    // Texts are looked at several bytes at a time: a quote, an escape, a
+    // control character or a multi-byte character must be seen at every
+    // place within those bytes, and in keys as in values.
+    const std::string specials[] = {"\"", "\\n", "\\u00e7", "\x01", "\xC3\xA7", "\x80", "\xE2\x82\xAC", "\x7F"};
+    for (const auto& special : specials) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            const std::string text = std::string(before, 'a') + special + "bcdefghij";
+            expectAsTheReference("\"" + text + "\"");
+            expectAsTheReference("{\"" + text + "\":[\"" + text + "\"]}");
         }
-        const Value expected = reference(j);
-        ASSERT_FALSE(ours.same(fallback));
-        EXPECT_TRUE(ours.deepEquals(expected)) << ours.debugString() << " vs " << expected.debugString();
-        EXPECT_TRUE(sameSigns(ours, expected));
-        EXPECT_TRUE(rt::parseJson(text).deepEquals(expected));
+    }
+}
+
+TEST(JsonReader, ATextCutShortIsRefusedThoughWhatFollowsWouldCloseIt) {
+    // The reader must not look past the end of what it is given.
+    const std::string whole = R"({"optionsInterface":"a text of more than a few words"})";
+    const std::size_t keyCloses = whole.find("\":");
+    const std::size_t textOpens = keyCloses + 2;
+    const std::size_t textCloses = whole.size() - 2;
+    for (std::size_t n = 2; n <= textCloses; ++n) {
+        if (n > keyCloses && n <= textOpens) continue;  // cut between the key and the text
+        SCOPED_TRACE(n);
+        try {
+            rt::parseJson(std::string_view(whole.data(), n));
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "JSON parse error at offset " + std::to_string(n) + ": unterminated text");
+        }
     }
 }
 
