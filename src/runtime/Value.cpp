@@ -435,9 +435,7 @@ private:
         return false;
     }
 
-    // The scanning loops run on a local copy of p_: stores through a char
-    // pointer could change the reader's members, so the compiler would
-    // otherwise write p_ back on every byte.
+    // Scanning loops step a local copy of p_, which can stay in a register.
     void skipBlanks() {
         const char* p = p_;
         while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
@@ -620,6 +618,8 @@ private:
         return true;
     }
 
+    // Any number, by the grammar in full, and the refusals. Kept out of line
+    // so that the short path stays short.
     [[gnu::noinline]] bool fullNumber(double& out) {
         const char* start = p_;
         if (p_ != end_ && *p_ == '-') ++p_;
@@ -765,8 +765,9 @@ private:
         return fullString(start, out, decoded);
     }
 
-    // The rest of the text from `start` once its plain start, up to p_, has
-    // been read.
+    // The rest of the text from `start`, whose plain start up to p_ has been
+    // read: escapes, multi-byte characters and the refusals. Kept out of
+    // line so that the short path stays short.
     [[gnu::noinline]] bool fullString(const char* start, std::string_view& out, std::string& decoded) {
         bool escaped = false;
         for (;;) {
