@@ -89,7 +89,10 @@ void refuse(const Value& v, std::string_view field, std::string_view expected) {
 }
 
 bool booleanWord(std::string_view text) {
-    return text == "true" || text == "TRUE" || text == "Y" || readNumber(text) == 1.0;
+    // The words the files mostly write are answered at once; anything else
+    // is true when it reads as the number 1.
+    if (text == "FALSE" || text == "0" || text == "false" || text.empty()) return false;
+    return text == "TRUE" || text == "1" || text == "true" || text == "Y" || readNumber(text) == 1.0;
 }
 
 bool recordIsA(const Value& v, std::string_view typeName) {
