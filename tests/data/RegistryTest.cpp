@@ -225,7 +225,8 @@ TEST_F(Registry, BooleanWords) {
     };
     const Case cases[] = {{"Y", true},  {"TRUE", true}, {"true", true},  {"1", true},    {"1.0", true},
                           {"01", true}, {" 1 ", true},  {"True", false}, {"y", false},   {"FALSE", false},
-                          {"N", false}, {"0", false},   {"", false},     {"yes", false}, {"2", false}};
+                          {"N", false}, {"0", false},   {"", false},     {"yes", false}, {"2", false},
+                          {"false", false}, {"0.0", false}, {"11", false}};
     for (const auto& c : cases) {
         auto g = convert((std::string(R"(<Garment enabled=")") + c.word + R"("/>)").c_str());
         EXPECT_EQ(g.recordAs<Garment>()->enabled, c.value) << '"' << c.word << '"';
