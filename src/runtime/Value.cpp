@@ -528,16 +528,17 @@ private:
             ++p_;
             skipBlanks();
             // A repeated key keeps its first place and takes the last value.
-            std::size_t repeated = 0;
-            for (std::size_t i = base; i < members.size() && repeated == 0; ++i)
-                if (members[i].key == key) repeated = i + 1;
+            const std::size_t count = members.size();
+            std::size_t place = base;
+            while (place != count && members[place].key != key) ++place;
+            const bool repeated = place != count;
             // The member is made once its value is read: an inner list or
             // object stands on the stacks while it is read.
             const bool read = value(depth + 1, [&](auto&& v) {
-                if (repeated == 0)
-                    members.emplace_back(key, std::forward<decltype(v)>(v));
+                if (repeated)
+                    members[place].value = Value(std::forward<decltype(v)>(v));
                 else
-                    members[repeated - 1].value = Value(std::forward<decltype(v)>(v));
+                    members.emplace_back(key, std::forward<decltype(v)>(v));
             });
             if (!read) return false;
             skipBlanks();
