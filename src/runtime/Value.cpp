@@ -603,8 +603,8 @@ private:
 
     // Integers of up to 15 digits, most of what JSON carries, are exact as
     // their digits are summed up (and have no -0); any other number is read
-    // in full.
-    bool number(double& out) {
+    // in full. Inlined where values are read, so that they cost no call.
+    [[gnu::always_inline]] bool number(double& out) {
         const char* p = p_;
         const bool negative = p != end_ && *p == '-';
         if (negative) ++p;
