@@ -202,8 +202,12 @@ std::size_t Reader::kindOf(const pugi::xml_node& element) {
         if (sameName(last.name, name)) return lastKind_;
         if (last.next != kNone && sameName(kinds_[last.next].name, name)) found = last.next;
     }
-    for (std::size_t i = 0; found == kNone && i < kinds_.size(); ++i)
-        if (sameName(kinds_[i].name, name)) found = i;
+    if (found == kNone) {
+        // (Names of another length are passed over without reading them.)
+        const std::string_view wanted(name);
+        for (std::size_t i = 0; found == kNone && i < kinds_.size(); ++i)
+            if (kinds_[i].name == wanted) found = i;
+    }
     if (found == kNone) {
         // getClass: a registered record type, else a list or a plain object.
         Kind k;
@@ -279,16 +283,26 @@ void Reader::applyAttributeNoted(const pugi::xml_node& element, DataRecord& reco
 void Reader::applyAttributes(const pugi::xml_node& element, pugi::xml_attribute first, const RecordType& type,
                              DataRecord& record) {
     std::vector<Slot>& slots = layoutOf(type).slots;
+    // The slots as they stand, taken again only when one is remembered (the
+    // calls into the document would otherwise have them read anew for every
+    // attribute).
+    Slot* slot = slots.data();
+    std::size_t known = slots.size();
+    ReadNotes* const notes = notes_;
     std::size_t n = 0;
     for (pugi::xml_attribute a = first; a; a = a.next_attribute(), ++n) {
         const char* name = a.name();
-        if (n == slots.size() || !sameName(slots[n].name, name)) remember(slots, n, type, name);
-        if (const FieldInfo* f = slots[n].field) {
-            if (notes_)
-                applyAttributeNoted(element, record, *f, a);
-            else
-                applyAttribute(record, *f, a.value());
-        } else if (notes_) {
+        if (n == known || !sameName(slot[n].name, name)) {
+            remember(slots, n, type, name);
+            slot = slots.data();
+            known = slots.size();
+        }
+        const FieldInfo* f = slot[n].field;
+        if (!notes) {
+            if (f) applyAttribute(record, *f, a.value());
+        } else if (f) {
+            applyAttributeNoted(element, record, *f, a);
+        } else {
             note(
                 element, &type, name,
                 "attribute " + std::string(name) + " reaches no field of " + type.name() + " and is skipped");
