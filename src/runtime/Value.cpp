@@ -357,11 +357,7 @@ struct JsonScratch {
     // Room a stack keeps after a text; a larger one is given back.
     static constexpr std::size_t kKeptRoom = 1024;
 
-    [[nodiscard]] bool clean() const {
-        return items.empty() && members.empty() && keys.empty() && items.capacity() <= kKeptRoom &&
-               members.capacity() <= kKeptRoom && text.capacity() <= kKeptRoom * 16;
-    }
-
+    // Empties the stacks and gives back room beyond what they keep.
     void release() {
         items.clear();
         members.clear();
@@ -388,9 +384,7 @@ public:
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
     // Whatever a refused text left on the stacks goes with the reader.
-    ~JsonReader() {
-        if (!scratch_.clean()) scratch_.release();
-    }
+    ~JsonReader() { scratch_.release(); }
 
     /// Reads the whole text into `out`; false (and `out` left empty) when
     /// the text is refused.

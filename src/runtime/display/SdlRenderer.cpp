@@ -251,6 +251,8 @@ SDL_Texture* SdlRenderer::textureFor(const TextureSource& source, bool grey) {
         }
         if (!pm || pm->empty()) return nullptr;
         slot = grey ? upload(renderer_, greyCopy(*pm)) : upload(renderer_, *pm);
+        // The whole picture replaces the regions uploaded on their own.
+        if (!grey) copy.dropPieces();
         const_cast<TextureSource&>(source).uploaded();
     }
     return slot;
@@ -263,10 +265,12 @@ SDL_Texture* SdlRenderer::textureFor(const TextureSource& source, bool grey) {
 // uploaded on its own as it is first drawn, until the regions come to half
 // of the picture; from then on the picture is uploaded whole. The picture's
 // pixels stay in memory meanwhile.
+SdlRenderer::Sampled SdlRenderer::wholeOf(const TextureSource& source, bool grey) {
+    return {textureFor(source, grey), 0, 0, source.pixelWidth(), source.pixelHeight()};
+}
+
 SdlRenderer::Sampled SdlRenderer::sampleFor(const TextureSource& source, bool grey, const SDL_Rect& need) {
-    const auto whole = [&]() -> Sampled {
-        return {textureFor(source, grey), 0, 0, source.pixelWidth(), source.pixelHeight()};
-    };
+    const auto whole = [&] { return wholeOf(source, grey); };
     const long long area = static_cast<long long>(source.pixelWidth()) * source.pixelHeight();
     if (grey || !software_ || area < kPiecesFrom || source.disposed() || !source.pixels()) return whole();
     auto h = handleFor(source);
@@ -277,10 +281,7 @@ SdlRenderer::Sampled SdlRenderer::sampleFor(const TextureSource& source, bool gr
     if (!SDL_IntersectRect(&need, &bounds, &r)) return {};
     for (const auto& p : copy.pieces)
         if (contains(p.area, r)) return {p.tex, -p.area.x, -p.area.y, p.area.w, p.area.h, p.opaque};
-    if (2 * (copy.pieceArea + static_cast<long long>(r.w) * r.h) > area) {
-        copy.dropPieces();
-        return whole();
-    }
+    if (2 * (copy.pieceArea + static_cast<long long>(r.w) * r.h) > area) return whole();
     const PixelMap& pm = *source.pixels();
     SDL_Texture* t = upload(renderer_, pm, r);
     if (!t) return {};
@@ -304,7 +305,7 @@ void SdlRenderer::drawImage(const TextureSource& texture, const Rectangle& src, 
         upright ? sampleFor(texture, grey,
                             SDL_Rect{sx0, sy0, static_cast<int>(std::ceil(src.right())) - sx0,
                                      static_cast<int>(std::ceil(src.bottom())) - sy0})
-                : Sampled{textureFor(texture, grey), 0, 0, texture.pixelWidth(), texture.pixelHeight()};
+                : wholeOf(texture, grey);
     SDL_Texture* t = sampled.tex;
     if (!t) return;
     ++calls_;

@@ -62,6 +62,8 @@ private:
         bool opaque = false;  // known to be opaque where the draw reads
     };
     Sampled sampleFor(const TextureSource& source, bool grey, const SDL_Rect& need);
+    /// The whole source as one texture.
+    Sampled wholeOf(const TextureSource& source, bool grey);
     /// The indices with a zero-area triangle after every triangle whose
     /// texture runs across it, or null when there is none.
     static const std::vector<int>* splitTurnedQuads(const Vertex* vertices, const int* indices, int indexCount);
