@@ -348,12 +348,13 @@ BENCHMARK(BM_ContentFilesFillFromParsedDocuments)->Unit(benchmark::kMicrosecond)
 // machine's speed drifts by tens of per cent from one minute to the next,
 // which the two benchmarks above see as a changing ratio; timed side by side
 // it cancels out. `ratio` is the parse-and-fill time over the parse time, in
-// all and as the median of the iterations.
+// all and as the median of the iterations; `readerRatio` the same for the
+// reader alone, the `initTables` call within the parse-and-fill.
 template <class Empty>
 void fillVersusParse(benchmark::State& state, const std::vector<std::string>& texts, Empty empty) {
     using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> parse{}, parseAndFill{};
-    std::vector<double> ratios;
+    std::chrono::duration<double> parse{}, parseAndFill{}, reader{};
+    std::vector<double> ratios, readerRatios;
     for (auto _ : state) {
         empty();
         const auto start = Clock::now();
@@ -362,24 +363,35 @@ void fillVersusParse(benchmark::State& state, const std::vector<std::string>& te
             benchmark::DoNotOptimize(doc.load_buffer(f.data(), f.size()));
         }
         const auto parsed = Clock::now();
+        std::chrono::duration<double> r{};
         {
             const Parsed documents(texts);
+            const auto reading = Clock::now();
             DataBase::initTables(documents.roots);
+            r = Clock::now() - reading;
         }
         const auto filled = Clock::now();
         const std::chrono::duration<double> p = parsed - start, f = filled - parsed;
         parse += p;
         parseAndFill += f;
+        reader += r;
         ratios.push_back(f / p);
+        readerRatios.push_back(r / p);
         state.SetIterationTime((p + f).count());
     }
-    const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
-    std::nth_element(ratios.begin(), middle, ratios.end());
+    const auto median = [](std::vector<double>& v) {
+        const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), middle, v.end());
+        return *middle;
+    };
     const double n = static_cast<double>(state.iterations());
     state.counters["parse_us"] = 1e6 * parse.count() / n;
     state.counters["parseAndFill_us"] = 1e6 * parseAndFill.count() / n;
+    state.counters["reader_us"] = 1e6 * reader.count() / n;
     state.counters["ratio"] = parseAndFill / parse;
-    state.counters["ratioMedian"] = *middle;
+    state.counters["ratioMedian"] = median(ratios);
+    state.counters["readerRatio"] = reader / parse;
+    state.counters["readerRatioMedian"] = median(readerRatios);
 }
 
 void BM_FillVersusParse(benchmark::State& state) {
