@@ -25,11 +25,14 @@ struct SdlRenderer::Handle {
         SDL_Texture* tex = nullptr;
         SDL_Texture* grey = nullptr;
         std::vector<Piece> pieces;
-        long long pieceArea = 0;
+        [[nodiscard]] long long pieceArea() const {
+            long long sum = 0;
+            for (const auto& p : pieces) sum += static_cast<long long>(p.area.w) * p.area.h;
+            return sum;
+        }
         void dropPieces() {
             for (auto& p : pieces) SDL_DestroyTexture(p.tex);
             pieces.clear();
-            pieceArea = 0;
         }
         void destroy() {
             if (tex) SDL_DestroyTexture(tex);
@@ -281,7 +284,7 @@ SdlRenderer::Sampled SdlRenderer::sampleFor(const TextureSource& source, bool gr
     if (!SDL_IntersectRect(&need, &bounds, &r)) return {};
     for (const auto& p : copy.pieces)
         if (contains(p.area, r)) return {p.tex, -p.area.x, -p.area.y, p.area.w, p.area.h, p.opaque};
-    if (2 * (copy.pieceArea + static_cast<long long>(r.w) * r.h) > area) return whole();
+    if (2 * (copy.pieceArea() + static_cast<long long>(r.w) * r.h) > area) return whole();
     const PixelMap& pm = *source.pixels();
     SDL_Texture* t = upload(renderer_, pm, r);
     if (!t) return {};
@@ -291,7 +294,6 @@ SdlRenderer::Sampled SdlRenderer::sampleFor(const TextureSource& source, bool gr
         for (int x = 0; x < r.w; ++x) opaque &= row[4 * x + 3] == 255;
     }
     copy.pieces.push_back({r, t, opaque});
-    copy.pieceArea += static_cast<long long>(r.w) * r.h;
     return {t, -r.x, -r.y, r.w, r.h, opaque};
 }
 
